@@ -14,12 +14,12 @@ namespace {
 td::test::TReleaseHook g_ReleaseHook = nullptr;
 
 void* Allocate(size_t size) {
-  if (td::AllocationFaultHit()) return nullptr;
+  if (td::AllocationFaultHit(size)) return nullptr;
   return std::malloc(size ? size : 1);
 }
 
 void* AllocateAligned(size_t size, std::align_val_t alignment) {
-  if (td::AllocationFaultHit()) return nullptr;
+  if (td::AllocationFaultHit(size)) return nullptr;
   const size_t align = static_cast<size_t>(alignment);
 #if defined(_WIN32)
   return _aligned_malloc(size ? size : 1, align);

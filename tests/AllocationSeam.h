@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 
 #include "lib/foundation/core/AllocationFaults.h"
@@ -65,6 +66,41 @@ int32_t WalkAllocations(Run run, int32_t limit = 1000000) {
   }
   ADD_FAILURE() << "the operation still allocates after " << limit << " allocations";
   return limit;
+}
+
+// The bytes op asks for on this thread, blocks grown in place counted
+// whole; nothing is refused.
+template <class Op>
+uint64_t CountAllocatedBytes(Op&& op) {
+  ArmAllocationFailure(INT32_MAX);
+  try {
+    op();
+  } catch (...) {
+    DisarmAllocationFailure();
+    throw;
+  }
+  const uint64_t bytes = td::AllocationFaultBytes();
+  DisarmAllocationFailure();
+  return bytes;
+}
+
+// A row of a growth table: the bytes that n adds of one kind allocate, on a
+// subject of their own made before counting starts.
+struct SGrowthRow {
+  const char* Name;
+  uint64_t (*BytesOfAdds)(int32_t n);
+};
+
+// Adding one at a time takes memory in proportion to the adds: 4n adds
+// allocate at most a little over four times the bytes of n adds. Room for
+// one more item made at each add copies the whole list each time, and 4n
+// such adds allocate up to sixteen times the bytes of n.
+inline void ExpectBytesGrowLinearly(const SGrowthRow& row, int32_t n) {
+  const uint64_t few = row.BytesOfAdds(n);
+  const uint64_t many = row.BytesOfAdds(4 * n);
+  EXPECT_GT(few, 0u) << row.Name;
+  EXPECT_LE(many, few * 9 / 2) << row.Name << ": " << n << " adds allocate " << few << " bytes, "
+                               << 4 * n << " adds " << many << " bytes";
 }
 
 // Blocks given to operator delete go to this hook first; when it answers

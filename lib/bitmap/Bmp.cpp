@@ -61,7 +61,7 @@ void CBmp::AllocatePixels(CBmpPixels& pixels, int64_t bytes, int32_t format) {
   if (format != pfX1R5G5B5 && format != pfA1R5G5B5 && format != pfR8G8B8 && format != pfX8R8G8B8 &&
       format != pfA8R8G8B8)
     throw "CBmp::InitBitmapInfo: Unsupported pixel format.";
-  while (bytes > kMaxBitmapBytes || td::AllocationFaultHit() ||
+  while (bytes > kMaxBitmapBytes || td::AllocationFaultHit(static_cast<size_t>(bytes)) ||
          !pixels.TryAllocate(bytes, format)) {
     AllocFailHandler handler = GetAllocFailHandler();
     if (!handler || !handler(static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX))))
@@ -115,7 +115,8 @@ void CBmp::GetTextExtent(const CStr* text, HFONT font, SIZE* size) {
   }
 }
 
-uint32_t CBmp::ReadImage(const CStr& path, bool tga, uint32_t factor, bool alpha, SPixelBufferDesc* sourceOut) {
+uint32_t CBmp::ReadImage(const CStr& path, bool tga, uint32_t factor, bool alpha,
+                         SPixelBufferDesc* sourceOut) {
   if (factor < 1) return kErrUnknown;
   CBufferedFileStream file;
   uint32_t error = kErrNone;
@@ -216,7 +217,8 @@ void CBmp::ShrinkTo(CBmp* destination, int32_t factor, uint8_t roundUp) {
   }
 }
 
-void CBmp::LoadFromFile(const CStr* path, uint32_t shrink, uint8_t flag, void* param, uint32_t* error) {
+void CBmp::LoadFromFile(const CStr* path, uint32_t shrink, uint8_t flag, void* param,
+                        uint32_t* error) {
   try {
     const CStr ext = ExtractFileExt(*path);
     if (ext.CompareNoCase(".bmp") == 0)

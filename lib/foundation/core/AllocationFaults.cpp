@@ -22,6 +22,7 @@ struct SArmedThread {
   std::atomic<uint32_t> owner{0};  // the thread's id; 0 when the slot is free
   int32_t countdown = -1;          // allocations left before the one that fails
   bool failed = false;             // the armed allocation has failed
+  uint64_t bytes = 0;              // asked for since arming
 };
 
 constexpr int kSlots = 16;
@@ -58,9 +59,11 @@ void ReleaseIfIdle(SArmedThread& slot) noexcept {
 
 namespace td {
 
-bool allocation_faults::HitWhileCounting() noexcept {
+bool allocation_faults::HitWhileCounting(size_t bytes) noexcept {
   SArmedThread* slot = SlotOf(CurrentThreadId());
-  if (!slot || slot->countdown < 0 || slot->countdown-- > 0) return false;
+  if (!slot || slot->countdown < 0) return false;
+  slot->bytes += bytes;
+  if (slot->countdown-- > 0) return false;
   g_CountingThreads.fetch_sub(1, std::memory_order_relaxed);  // the countdown has run out
   slot->failed = true;
   return true;
@@ -72,6 +75,7 @@ void AllocationFaultArm(int32_t n) noexcept {
   if (!slot) return;
   StopCounting(*slot);
   slot->failed = false;
+  slot->bytes = 0;
   if (n >= 0) {
     slot->countdown = n;
     g_CountingThreads.fetch_add(1, std::memory_order_relaxed);
@@ -88,12 +92,18 @@ bool AllocationFaultDisarm() noexcept {
   return failed;
 }
 
-void* ReallocBlock(void* block, size_t bytes) noexcept {
-  return AllocationFaultHit() ? nullptr : std::realloc(block, bytes);
+uint64_t AllocationFaultBytes() noexcept {
+  const SArmedThread* slot = SlotOf(CurrentThreadId());
+  return slot && slot->countdown >= 0 ? slot->bytes : 0;
 }
 
+void* ReallocBlock(void* block, size_t bytes) noexcept {
+  return AllocationFaultHit(bytes) ? nullptr : std::realloc(block, bytes);
+}
+
+// The product is only counted: calloc itself refuses one that wraps.
 void* ZeroedBlock(size_t count, size_t size) noexcept {
-  return AllocationFaultHit() ? nullptr : std::calloc(count, size);
+  return AllocationFaultHit(count * size) ? nullptr : std::calloc(count, size);
 }
 
 }  // namespace td
