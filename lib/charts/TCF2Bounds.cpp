@@ -106,10 +106,7 @@ bool TD_STDCALL CTCF2Bounds::InsertPoint(int32_t n, const SPointD* point) {
   return td::Guard(false, [&]() -> bool {
     const int32_t count = Count();
     if (n < 0 || n > count) return false;
-    m_Vertices.SetCount(count + 1);
-    std::memmove(static_cast<void*>(m_Vertices.ElementAt(n + 1)), m_Vertices.ElementAt(n),
-                 sizeof(SPolyLineD) * static_cast<size_t>(count - n));
-    m_Vertices[n] = Vertex(*point);
+    m_Vertices.Insert(n, Vertex(*point));
     Changed();
     return true;
   });

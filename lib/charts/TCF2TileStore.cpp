@@ -7,6 +7,7 @@
 
 #include "lib/charts/TileDecoder.h"
 #include "lib/charts/TileFormat.h"
+#include "lib/foundation/containers/Growth.h"
 #include "lib/foundation/core/ErrorCodes.h"
 #include "lib/foundation/core/Exception.h"
 #include "lib/foundation/exports/Guard.h"
@@ -148,7 +149,7 @@ void CTCF2TileStore::RequestTile(const void* chart, const CStr& path, STCF2TileR
     return;
   }
   if (CTCF2TileManagerTile* cached = FindLast(m_Cache, chart, tile)) {
-    m_Loaded.reserve(m_Loaded.size() + 1);
+    td::ReserveAhead(m_Loaded, m_Loaded.size() + 1);
     Take(m_Cache, cached);
     m_CachedBytes -= cached->Size;
     m_Loaded.push_back(cached);
@@ -182,7 +183,7 @@ CTCF2TileManagerTile& CTCF2TileStore::Enqueue(const void* chart, const CStr& pat
 }
 
 void CTCF2TileStore::ReleaseUntouched(const void* chart, uint16_t mask, TWindowHandle window) {
-  m_Cache.reserve(m_Cache.size() + m_Loaded.size());  // moving to the cache cannot fail
+  td::ReserveAhead(m_Cache, m_Cache.size() + m_Loaded.size());  // moving to the cache cannot fail
   if (m_Current != nullptr) {
     if (!m_Current->Touched && m_Current->Chart == chart && HoldsAll(*m_Current, mask))
       m_Current->Release(window, mask);
@@ -377,9 +378,9 @@ bool CTCF2TileStore::LoadNext() {
 
 bool CTCF2TileStore::ReserveFiling() {
   try {
-    m_Loaded.reserve(m_Loaded.size() + 1);
-    m_Cache.reserve(m_Cache.size() + 1);
-    m_Windows.reserve(m_Windows.size() + m_Current->Windows.size());
+    td::ReserveAhead(m_Loaded, m_Loaded.size() + 1);
+    td::ReserveAhead(m_Cache, m_Cache.size() + 1);
+    td::ReserveAhead(m_Windows, m_Windows.size() + m_Current->Windows.size());
     return true;
   } catch (const std::bad_alloc&) {
     return false;

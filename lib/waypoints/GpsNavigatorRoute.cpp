@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "lib/foundation/containers/Growth.h"
 #include "lib/foundation/core/ErrorCodes.h"
 #include "lib/foundation/exports/Guard.h"
 #include "lib/geodesy/Scene.h"
@@ -180,7 +181,7 @@ void CGPSNavigator::ReachTarget(float distance) {
 }
 
 void CGPSNavigator::ReserveArrival() {
-  if (started_) reached_.reserve(reached_.size() + 1);
+  if (started_) td::ReserveAhead(reached_, reached_.size() + 1);
 }
 
 // The entry goes before its handler runs.

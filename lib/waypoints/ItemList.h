@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lib/foundation/containers/Growth.h"
 #include "lib/foundation/containers/List.h"
 #include "lib/waypoints/ItemId.h"
 
@@ -109,7 +110,7 @@ class CItemList {
   // Throws, leaving the list as it was, when memory runs out; with room
   // reserved in a list with a slot it cannot fail.
   void Append(T* item) {
-    if (items_.size() == items_.capacity() && gaps_ > 0) CloseGaps();
+    if (items_.size() == items_.capacity() && gaps_ > 0) MakeRoomAtEnd();
     const bool inOrder =
         items_.empty() || (items_.back() && CompareItemsById<T>(items_.back(), item) <= 0);
     items_.push_back(item);
@@ -132,11 +133,13 @@ class CItemList {
     }
   }
 
-  // Room for count more items without allocating.
-  void Reserve(size_t count) { items_.reserve(items_.size() + count); }
+  // Room for count more items without allocating. Room grows
+  // geometrically (td::ReserveAhead), so reserving before each add costs
+  // constant time on average.
+  void Reserve(size_t count) { ReserveTotal(static_cast<size_t>(GetCount()) + count); }
   // Room for count items in all: while the list holds fewer, appending to a
   // list with a slot cannot fail, however many were removed meanwhile.
-  void ReserveTotal(size_t count) { items_.reserve(count); }
+  void ReserveTotal(size_t count) { td::ReserveAhead(items_, count); }
 
   bool Remove(T* item) {
     int32_t at = PositionOf(item);
@@ -233,6 +236,22 @@ class CItemList {
                        [](T* a, T* b) { return CompareItemsById<T>(a, b) < 0; });
     RenumberPositions();
     sorted_ = true;
+  }
+
+  // A full list with gaps makes room at its end. Closing the gaps walks the
+  // whole list: it is done when they are many, a quarter of the list or
+  // more, and then pays for itself over the appends that fit after it;
+  // fewer stay while the list grows geometrically instead. Where memory runs
+  // out the gaps are closed all the same, which allocates nothing.
+  void MakeRoomAtEnd() noexcept {
+    if (static_cast<size_t>(gaps_) * 4 < items_.size()) {
+      try {
+        td::ReserveAhead(items_, items_.size() + 1);
+        return;
+      } catch (...) {
+      }
+    }
+    CloseGaps();
   }
 
   // The order stays as it is. Allocates nothing: the items already have

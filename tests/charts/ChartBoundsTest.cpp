@@ -283,4 +283,32 @@ TEST(ChartBounds, AssignOutOfMemoryLeavesTheOutlineAsItWas) {
   });
 }
 
+// An outline drawn one vertex at a time, appended or put in front: the
+// bytes its vertices take grow like their count.
+template <class Put>
+uint64_t BytesOfVertices(int32_t n, Put put) {
+  CTCF2Bounds bounds;
+  return td::test::CountAllocatedBytes([&] {
+    for (int32_t i = 0; i < n; ++i) {
+      const SPointD p{double(i), double(i % 7)};
+      put(bounds, p);
+    }
+  });
+}
+
+uint64_t AppendedVertices(int32_t n) {
+  return BytesOfVertices(n, [](CTCF2Bounds& b, const SPointD& p) { b.AddPoint(&p); });
+}
+
+uint64_t InsertedVertices(int32_t n) {
+  return BytesOfVertices(
+      n, [](CTCF2Bounds& b, const SPointD& p) { ASSERT_TRUE(b.InsertPoint(0, &p)); });
+}
+
+TEST(Bounds, VerticesAddedOneAtATimeAllocateInProportionToTheCount) {
+  const td::test::SGrowthRow rows[] = {{"add a vertex", AppendedVertices},
+                                       {"insert a vertex in front", InsertedVertices}};
+  for (const td::test::SGrowthRow& row : rows) td::test::ExpectBytesGrowLinearly(row, 300);
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "lib/foundation/containers/Array.h"
+#include "lib/foundation/containers/LinkList.h"
 #include "lib/foundation/containers/List.h"
 #include "lib/foundation/files/FileSystem.h"
+#include "lib/foundation/format/Convert.h"
 #include "lib/foundation/format/Numeric.h"
 #include "lib/foundation/streams/MemoryStream.h"
 #include "lib/foundation/text/Str.h"
@@ -500,6 +502,72 @@ TEST(Containers, EachChangeOutOfMemoryIsWholeOrNothing) {
 #if TD_LEAK_CHECK
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
+}
+
+// Containers filled one item at a time, each way a container gets room for
+// the next: the bytes they allocate grow like the count.
+template <class Container, class Add>
+uint64_t BytesOfAdds(int32_t n, Add add) {
+  Container container;
+  return td::test::CountAllocatedBytes([&] {
+    for (int32_t i = 0; i < n; ++i) add(container, i);
+  });
+}
+
+uint64_t ListAdds(int32_t n) {
+  return BytesOfAdds<CList<int>>(n, [](CList<int>& list, int32_t) { list.Add(nullptr); });
+}
+
+uint64_t ListReservesAndAdds(int32_t n) {
+  return BytesOfAdds<CList<int>>(n, [](CList<int>& list, int32_t) {
+    list.Reserve(list.GetCount() + 1);
+    list.Add(nullptr);
+  });
+}
+
+uint64_t ArrayAdds(int32_t n) {
+  return BytesOfAdds<CArray<int64_t>>(n, [](CArray<int64_t>& array, int32_t i) { array.Add(i); });
+}
+
+uint64_t ArrayNewElements(int32_t n) {
+  return BytesOfAdds<CArray<int64_t>>(n, [](CArray<int64_t>& array, int32_t) { array.AddNew(); });
+}
+
+uint64_t ArrayInsertsAtFront(int32_t n) {
+  return BytesOfAdds<CArray<int64_t>>(
+      n, [](CArray<int64_t>& array, int32_t i) { array.Insert(0, i); });
+}
+
+uint64_t StringListAdds(int32_t n) {
+  return BytesOfAdds<CStrList>(n, [](CStrList& list, int32_t) { list.Add("x"); });
+}
+
+// One new link merged at a time; the names are made before counting.
+uint64_t LinkListMerges(int32_t n) {
+  std::vector<std::unique_ptr<TLinkList>> single;
+  for (int32_t i = 0; i < n; ++i) {
+    single.push_back(std::make_unique<TLinkList>());
+    single.back()->Add(1, CStr("chart") + IntToStr(i), CStr("d"));
+  }
+  TLinkList links;
+  return td::test::CountAllocatedBytes([&] {
+    for (const auto& one : single) links.Merge(*one);
+  });
+}
+
+constexpr td::test::SGrowthRow kContainerAdds[] = {
+    {"list: add", ListAdds},
+    {"list: room for one more, then add", ListReservesAndAdds},
+    {"array: add", ArrayAdds},
+    {"array: new element", ArrayNewElements},
+    {"array: insert at the front", ArrayInsertsAtFront},
+    {"string list: add", StringListAdds},
+    {"link list: merge one new link", LinkListMerges},
+};
+
+TEST(Containers, AddingOneAtATimeAllocatesInProportionToTheCount) {
+  for (const td::test::SGrowthRow& row : kContainerAdds)
+    td::test::ExpectBytesGrowLinearly(row, 300);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ tdlib_add_tests(waypoints
     WaypointAllocationTest.cpp
     WaypointChangeAllocationTest.cpp
     WaypointFileTest.cpp
+    WaypointGrowthTest.cpp
     WaypointChecksTest.cpp
     WaypointLayoutTest.cpp
     WaypointModelTest.cpp

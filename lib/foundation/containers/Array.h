@@ -74,10 +74,22 @@ class CArray {
     return -1;
   }
 
-  // Appends a zero-filled element and returns its address.
+  // Appends a zero-filled element, growing as Add does, and returns its
+  // address.
   T* AddNew() {
-    SetCount(count_ + 1);
-    return data_ + count_ - 1;
+    if (count_ == capacity_) Grow();
+    std::memset(static_cast<void*>(data_ + count_), 0, sizeof(T));
+    return data_ + count_++;
+  }
+
+  // Later elements move up, growing as Add does; the index may equal the
+  // count (append).
+  void Insert(int32_t index, const T& element) {
+    const T copy = element;  // the element may lie in the storage that grows
+    if (count_ == capacity_) Grow();
+    std::memmove(static_cast<void*>(data_ + index + 1), data_ + index, HeldBytes(count_ - index));
+    std::memcpy(static_cast<void*>(data_ + index), &copy, sizeof(T));
+    ++count_;
   }
 
   // Later elements move down.
@@ -106,13 +118,6 @@ class CArray {
   // allocated, so this product cannot wrap.
   static size_t HeldBytes(int32_t n) noexcept { return static_cast<size_t>(n) * sizeof(T); }
   void Grow() { SetCapacity(td::GrownCapacity(capacity_)); }
-
-  // Opens a gap at `index` for one element (the caller fills it).
-  void InsertGap(int32_t index) {
-    if (count_ == capacity_) Grow();
-    std::memmove(static_cast<void*>(data_ + index + 1), data_ + index, HeldBytes(count_ - index));
-    ++count_;
-  }
 
   int32_t capacity_ = 0;
   int32_t count_ = 0;
@@ -204,8 +209,7 @@ class CSortedArray : public CArray<T>, public td::SortedOrder<typename CArray<T>
     if (!SortedAddInserts<CArrayError>(found, duplicates_,
                                        "CSortedArray.Add: Duplicate items are not allowed."))
       return index;
-    this->InsertGap(index);
-    std::memcpy(static_cast<void*>(this->data_ + index), &element, sizeof(T));
+    this->Insert(index, element);
     return index;
   }
 

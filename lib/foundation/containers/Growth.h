@@ -1,6 +1,7 @@
 // The one growth rule of every container of the library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace td {
@@ -12,6 +13,27 @@ constexpr int32_t GrownCapacity(int32_t capacity) {
   return capacity + capacity / 4;
 }
 
+// Room reserved ahead of adds: the capacity that a container holding room
+// for `capacity` items takes so that `needed` fit, up to `limit`. Unchanged
+// while they fit; else at least twice the old capacity, so that reserving
+// before every add costs constant time on average, never a copy of the whole
+// container each time. A `needed` beyond `limit` is returned as it is, for
+// the container to refuse.
+constexpr size_t ReservedCapacity(size_t capacity, size_t needed, size_t limit) {
+  if (needed <= capacity) return capacity;
+  const size_t doubled = capacity < limit / 2 ? capacity * 2 : limit;
+  return needed > doubled ? needed : doubled;
+}
+
+// Room for `needed` elements in all in a vector, grown by ReservedCapacity:
+// while it holds fewer, adding allocates nothing. Throws as reserve does,
+// leaving the vector as it was.
+template <class Vector>
+void ReserveAhead(Vector& vector, size_t needed) {
+  if (needed > vector.capacity())
+    vector.reserve(ReservedCapacity(vector.capacity(), needed, vector.max_size()));
+}
+
 // The quicksort of the containers: Hoare partition around the middle element,
 // recursing into the smaller side and looping on the larger, so the depth
 // stays logarithmic. `less(i, pivot)` and `greater(i, pivot)` compare item i
@@ -20,7 +42,8 @@ constexpr int32_t GrownCapacity(int32_t capacity) {
 // whatever the comparisons answer (a host's comparator may be inconsistent);
 // only a consistent order gives a sorted result.
 template <class TakePivot, class Less, class Greater, class Swap>
-void QuickSort(int32_t left, int32_t right, TakePivot take_pivot, Less less, Greater greater, Swap swap) {
+void QuickSort(int32_t left, int32_t right, TakePivot take_pivot, Less less, Greater greater,
+               Swap swap) {
   while (left < right) {
     auto pivot = take_pivot(left + (right - left) / 2);
     int32_t i = left, j = right;

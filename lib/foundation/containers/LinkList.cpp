@@ -23,15 +23,15 @@ constexpr int64_t kMinLinkBytes = 1 + 4 + 4;
 // Only the types the stream form can store and read back are taken.
 void CheckType(const char* operation, uint32_t type) {
   if (type > kLinkOther)
-    throw CLinkListError(CStr("TLinkList.") + operation + ": " + Decimal(type) + " is not a valid linktype.");
+    throw CLinkListError(CStr("TLinkList.") + operation + ": " + Decimal(type) +
+                         " is not a valid linktype.");
 }
 
 }  // namespace
 
 TLinkList::TLinkList() : m_Links(true) {}
 
-TLinkList::TLinkList(const TLinkList& other)
-    : m_Links(true), m_BeforeDelete(other.m_BeforeDelete) {
+TLinkList::TLinkList(const TLinkList& other) : m_Links(true), m_BeforeDelete(other.m_BeforeDelete) {
   for (int i = 0; i < other.GetCount(); ++i) {
     const SLinkInfo* link = other.GetAt(i);
     Add(link->Type, link->File, link->Description);
@@ -65,7 +65,7 @@ void TLinkList::Merge(const TLinkList& other) {
   }
   if (added.empty()) return;
   const int count = GetCount() + static_cast<int>(added.size());
-  if (count > m_Links.GetCapacity()) m_Links.SetCapacity(count);
+  m_Links.Reserve(count);
   for (auto& link : added) m_Links.Add(link.release());
   m_Modified = true;
 }

@@ -69,6 +69,15 @@ class CList {
     capacity_ = n;
   }
 
+  // Room for n items in all, grown by td::ReservedCapacity: while the list
+  // holds fewer, adding allocates nothing. Throws as SetCapacity does,
+  // leaving the list as it was.
+  void Reserve(int32_t n) {
+    if (n > capacity_)
+      SetCapacity(static_cast<int32_t>(
+          td::ReservedCapacity(static_cast<size_t>(capacity_), static_cast<size_t>(n), INT32_MAX)));
+  }
+
   // Destroys owned items, the last first, and frees the storage; allocates
   // nothing, so destructors may call it.
   void Clear() {
