@@ -260,8 +260,10 @@ CStr CNMEATrack::SplitFileName(double time) const {
   return MakeUniqueFileName(folder, base, ".trk");
 }
 
-// Both files are tried; the first failure passes on.
+// Every change is known to be ready before the first is made. Then both
+// files are tried; the first failure passes on.
 void CNMEATrack::CommitAdd(SAddWrites& writes) {
+  CheckReady(writes);
   if (writes.Split.Made) return CommitSplit(writes);
   if (!m_WriteToFile) return;
   std::exception_ptr failure;
@@ -275,15 +277,31 @@ void CNMEATrack::CommitAdd(SAddWrites& writes) {
   if (failure) std::rethrow_exception(failure);
 }
 
-// The old pair first, then the new track file: until all three hold their
-// points the log stays on the old track, whose file is then written whole
-// at the next point or cut again at the next split.
+// A file that could not be got ready fails the add with no file changed:
+// neither file then holds the new point, and both are written whole at the
+// next one.
+void CNMEATrack::CheckReady(const SAddWrites& writes) {
+  try {
+    for (const CTrackFileWrite* write :
+         {&writes.Main, &writes.Companion, &writes.Split.Main, &writes.Split.Companion})
+      write->CheckReady();
+  } catch (...) {
+    m_Main.Stale = true;
+    m_Companion.Stale = true;
+    throw;
+  }
+}
+
+// The old companion first, then the new track file, and the old track file
+// is cut last: until all three hold their points the log stays on the old
+// track, whose file then still holds every point it had and is written whole
+// at the next point, which splits it again.
 void CNMEATrack::CommitSplit(SAddWrites& writes) {
   if (m_WriteToFile) {
     try {
       CommitFile(writes.Companion, true);
-      writes.Main.Commit();
       writes.Split.Main.Commit();
+      CutOldTrack(writes);
     } catch (...) {
       m_Main.Stale = true;
       throw;
@@ -291,6 +309,18 @@ void CNMEATrack::CommitSplit(SAddWrites& writes) {
   }
   TakeSplit(writes.Split);
   if (m_WriteToFile) CommitFile(writes.Split.Companion, true);
+}
+
+// A cut that fails takes the new track file away again, so that the split
+// made again at the next point finds no track of its own beside the old one.
+void CNMEATrack::CutOldTrack(SAddWrites& writes) {
+  try {
+    writes.Main.Commit();
+  } catch (...) {
+    uint32_t ignored = 0;
+    FileDelete(writes.Split.Names.File, ignored);
+    throw;
+  }
 }
 
 // The anchor stays the point before the last, its distance rebased.

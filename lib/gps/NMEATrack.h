@@ -166,7 +166,9 @@ class CNMEATrack {
   void PrepareSplit(SSplit& split, double time) const;
   CStr SplitFileName(double time) const;
   void CommitAdd(SAddWrites& writes);
+  void CheckReady(const SAddWrites& writes);
   void CommitSplit(SAddWrites& writes);
+  void CutOldTrack(SAddWrites& writes);
   void TakeSplit(SSplit& split) noexcept;
 
   // File writing and loading (NMEATrackFiles.cpp).

@@ -44,8 +44,12 @@ bool CTrackFileWrite::PrepareRecord(const CStr& name, const SNMEATrackPoint* poi
   return true;
 }
 
-void CTrackFileWrite::Commit() {
+void CTrackFileWrite::CheckReady() const {
   if (m_Failure) std::rethrow_exception(m_Failure);
+}
+
+void CTrackFileWrite::Commit() {
+  CheckReady();
   uint32_t error = 0;
   if (m_File.IsOpen()) {
     if (!m_File.WriteBuf(m_Tail, m_TailSize, error))

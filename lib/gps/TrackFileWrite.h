@@ -2,7 +2,9 @@
 // is made. Getting ready takes every name, buffer and handle the change
 // needs; running out of memory throws there, with the file as it was. A file
 // that cannot be made, opened or written while getting ready is kept as the
-// change's failure, which Commit throws (CStreamError). Otherwise Commit
+// change's failure, which CheckReady and Commit throw (CStreamError); a
+// caller that makes several changes checks each of them before it commits
+// the first, so that a failure leaves every file as it was. Otherwise Commit
 // takes no memory and changes the file in one step: it renames the whole new
 // file, written and closed beside the old one, over it, or writes a last
 // record and the trailer in one call, ending at or past the old end, so that
@@ -39,6 +41,8 @@ class CTrackFileWrite {
   // The size of the file's last record once the change is made (0 for a
   // file of one point).
   uint32_t GetLastRecordSize() const { return m_LastRecordSize; }
+  // Throws the failure kept while getting ready, if any; changes nothing.
+  void CheckReady() const;
   void Commit();
 
  private:

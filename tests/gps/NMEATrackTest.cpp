@@ -139,28 +139,39 @@ TEST_F(NMEATrackTest, AKeptCornerMeasuresItsDistanceFromTheLastPoint) {
   EXPECT_EQ(track.GetPoints()[2].Distance, 150);
 }
 
+// A file of the pair that cannot be opened fails the fix before either file
+// changes; both are written whole at the next fix.
 TEST_F(NMEATrackTest, AFileThatCouldNotBeWrittenIsWrittenWholeAtTheNextFix) {
-  CNMEATrack track(nullptr, true);
-  track.CompanionFileName(Path("f.trk"));
-  Add(track, {0, 0, 0, 0, 5});
-  Add(track, {10, 500, 0, 0, 5});
-  fs::remove(m_Folder / "f.trk");
-  fs::create_directory(m_Folder / "f.trk");
-  EXPECT_THROW(Add(track, {20, 500, 500, 1.5707964f, 5}), CStreamError);
-  EXPECT_EQ(track.GetCount(), 3);
-  fs::remove(m_Folder / "f.trk");
-  Add(track, {30, 500, 1000, 1.5707964f, 5});
-  EXPECT_EQ(track.GetCount(), 3);
-  for (const char* name : {"f.trk", "f_2.trk"}) {
-    SCOPED_TRACE(name);
-    CNMEATrack loaded(nullptr, false);
-    loaded.LoadFile(Path(name));
-    ASSERT_EQ(loaded.GetCount(), 3);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(loaded.GetPoints()[i].North, track.GetPoints()[i].North);
-      EXPECT_EQ(loaded.GetPoints()[i].East, track.GetPoints()[i].East);
-      EXPECT_EQ(loaded.GetPoints()[i].Distance, track.GetPoints()[i].Distance);
-      EXPECT_NEAR(loaded.GetPoints()[i].Time, track.GetPoints()[i].Time, 1e-9);
+  const std::string names[] = {"f.trk", "f_2.trk"};
+  for (int blocked = 0; blocked < 2; ++blocked) {
+    SCOPED_TRACE(names[blocked]);
+    const std::string other = names[1 - blocked];
+    for (const std::string& name : names) fs::remove(m_Folder / name);
+    CNMEATrack::SharedLastFix() = SNMEATrackLastFix();
+    CNMEATrack track(nullptr, true);
+    track.CompanionFileName(Path("f.trk"));
+    Add(track, {0, 0, 0, 0, 5});
+    Add(track, {10, 500, 0, 0, 5});
+    const std::string otherBefore = ReadAll(Path(other));
+    fs::remove(m_Folder / names[blocked]);
+    fs::create_directory(m_Folder / names[blocked]);
+    EXPECT_THROW(Add(track, {20, 500, 500, 1.5707964f, 5}), CStreamError);
+    EXPECT_EQ(track.GetCount(), 3);
+    EXPECT_EQ(ReadAll(Path(other)), otherBefore);
+    fs::remove(m_Folder / names[blocked]);
+    Add(track, {30, 500, 1000, 1.5707964f, 5});
+    EXPECT_EQ(track.GetCount(), 3);
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      CNMEATrack loaded(nullptr, false);
+      loaded.LoadFile(Path(name));
+      ASSERT_EQ(loaded.GetCount(), 3);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(loaded.GetPoints()[i].North, track.GetPoints()[i].North);
+        EXPECT_EQ(loaded.GetPoints()[i].East, track.GetPoints()[i].East);
+        EXPECT_EQ(loaded.GetPoints()[i].Distance, track.GetPoints()[i].Distance);
+        EXPECT_NEAR(loaded.GetPoints()[i].Time, track.GetPoints()[i].Time, 1e-9);
+      }
     }
   }
 }
@@ -273,9 +284,11 @@ TEST_F(NMEATrackTest, The12500thPointSplitsTheTrackIntoANewFilePair) {
 
 // A split whose file steps fail at any one step loses no point: the log
 // stays on the old track until the old files and the new track file are
-// written, and the next point kept splits it again. The old track file then
-// holds the first 10,000 points and the new pair the rest, as after a split
-// that failed nowhere; the old companion holds every point of the old track.
+// written, its track file still holding every point it had, and the next
+// point kept splits it again. The old track file then holds the first 10,000
+// points and the new pair the rest, as after a split that failed nowhere;
+// the old companion holds every point of the old track, and no other file is
+// left in the folder.
 TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
   auto points = [](const CStr& path) {
     CNMEATrack loaded(nullptr, false);
@@ -296,6 +309,7 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
     WriteLongTrack(old);
     auto track = std::make_unique<CNMEATrack>(nullptr, true);
     track->LoadFile(old);
+    const std::vector<SNMEATrackPoint> written = track->GetPoints();
     CNMEATrack::SharedLastFix() = SNMEATrackLastFix();
     td::FileFaultArm(fault);
     try {
@@ -304,6 +318,8 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
     }
     const int32_t steps = td::FileFaultCount();
     td::FileFaultArm(0);
+    if (track->GetFileName() == old)
+      EXPECT_TRUE(sameTrack(points(old), written)) << "the old track file lost points";
     AddNorthward(*track);
     AddNorthward(*track);
     return std::make_pair(std::move(track), steps);
@@ -324,8 +340,15 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
     const std::vector<SNMEATrackPoint> second = points(Path(folder + "/long_2.trk"));
     ASSERT_GE(second.size(), 12500u);
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), second.begin(), same));
+    auto nameOf = [](const CStr& path) { return fs::path(path.c_str()).filename().string(); };
+    std::vector<std::string> expected = {
+        nameOf(track->GetFileName()), nameOf(track->GetCompanionName()), "long.trk", "long_2.trk"};
+    std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(m_Folder / folder))
-      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+      files.push_back(entry.path().filename().string());
+    std::sort(expected.begin(), expected.end());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, expected);
   }
 }
 
