@@ -363,7 +363,7 @@ bool ReadScrambledArea(CStream& stream, CMemoryStream& area, uint32_t& error) {
   uint16_t check = 0;
   if (!stream.ReadWORD(check, error)) return false;
   TCF2ScrambleTagArea(area.GetData(), static_cast<size_t>(area.GetSize()), check);
-  area.Seek(0, kSeekBegin);
+  area.SeekToStart();
   return true;
 }
 
@@ -514,7 +514,7 @@ bool TCF2FileReadTablesV1(CStream& stream, CTCF2Tag& tag, CTCF2UpdateTag&, CTCF2
                           uint32_t& warnings, uint32_t& error) {
   CMemoryStream area;
   if (!CopyArea(stream, 0, area, error)) return false;
-  area.Seek(0, kSeekBegin);
+  area.SeekToStart();
   tag.ClearFields();
   return ReadTagAreaV1(area, tag, bounds, warnings, error);
 }

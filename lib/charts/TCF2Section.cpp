@@ -37,14 +37,14 @@ bool TCF2ReadSection(CStream& file, uint64_t size, uint64_t position, CMemoryStr
     return false;
   }
   TCF2ScrambleSection(payload.GetData(), static_cast<size_t>(length));
-  payload.Seek(0, kSeekBegin);
+  payload.SeekToStart();
   return true;
 }
 
 bool TCF2WriteSection(CStream& file, CMemoryStream& payload, uint32_t& error) {
   const int64_t length = payload.GetSize();
   TCF2ScrambleSection(payload.GetData(), static_cast<size_t>(length));
-  payload.Seek(0, kSeekBegin);
+  payload.SeekToStart();
   if (file.CopyFrom(payload, length, error) != length) return false;
   return file.WriteDWORD(XorChecksum32(payload.GetData(), static_cast<size_t>(length)), error);
 }

@@ -56,11 +56,11 @@ bool CTCF2Update::ReadTilePatch(CCappedMemoryStream& out, uint32_t tileIndex, co
 
 bool CTCF2Update::ReadTilePatch(CStream& out, uint32_t tileIndex, const CZip* zip,
                                 uint32_t& error) {
-  out.SetSize(0);
+  if (!out.SetSize(0)) return td::Fail(kErrFileWrite, error);
   CCappedMemoryStream patch(kUpdPatchCap);
   if (!ReadTilePatch(patch, tileIndex, zip, error)) return false;
   if (!out.WriteBuf(patch.GetData(), static_cast<int32_t>(patch.GetSize()), error)) return false;
-  out.Seek(0, kSeekBegin);
+  if (out.Seek(0, kSeekBegin) != 0) return td::Fail(kErrFileSeek, error);
   return true;
 }
 

@@ -33,6 +33,8 @@ class CTCF2Update final : public CObject {
 
   // The inflated patch of a tile into out (emptied first, at position 0 when
   // done); the last record of the index wins; 0x7003D when no record has it.
+  // A stream that cannot be emptied (a pointer stream) gets 0x10006 and keeps
+  // its bytes and position.
   bool ReadTilePatch(CStream& out, uint32_t tileIndex, const CZip* zip, uint32_t& error);
   bool ReadTilePatch(CCappedMemoryStream& out, uint32_t tileIndex, const CZip* zip,
                      uint32_t& error);

@@ -225,7 +225,7 @@ bool UpdInflate(CStream& stream, uint64_t offset, uint32_t size, int64_t cap, co
   zip->Uncompress(&out, &source, &error);
   if (out.Overflowed()) error = kErrUncompress;
   if (error != 0) return false;
-  out.Seek(0, kSeekBegin);
+  out.SeekToStart();
   return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+// The new packet goes in before the oldest goes out, so that running out of
+// memory drops nothing.
 bool CCommPacketList::Add(const uint8_t* data, uint32_t size, uint64_t stamp) {
-  const bool full = m_Packets.size() >= kMaxPackets;
-  if (full) m_Packets.pop_front();
   m_Packets.push_back(SCommDataPacket{std::vector<uint8_t>(data, data + size), stamp});
+  const bool full = m_Packets.size() > kMaxPackets;
+  if (full) m_Packets.pop_front();
   return !full;
 }
 

@@ -20,8 +20,9 @@ class CCommPacketList {
   static constexpr size_t kMaxPackets = 1024;
 
   // Appends a copy of the bytes (size 1 to kMaxPacketSize); when the list is
-  // full the oldest packet is dropped first. Whether the list grew, that is,
-  // whether the owner needs one more event to take it.
+  // full the oldest packet is dropped. Whether the list grew, that is,
+  // whether the owner needs one more event to take it. Throws std::bad_alloc
+  // when memory runs out, leaving the list as it was.
   bool Add(const uint8_t* data, uint32_t size, uint64_t stamp);
   // Moves the oldest packet's bytes into buffer (room for kMaxPacketSize);
   // false, nothing written, when the list is empty.

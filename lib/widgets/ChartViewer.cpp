@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "lib/charts/TileNotifier.h"
 #include "lib/foundation/core/Exception.h"
@@ -401,7 +402,9 @@ bool CTCF2ChartViewer::RebuildVisible(CGeodeticCalibration* view, TChartVisibili
       if (chart->GetCoverage(circle.Vector, circle.Radius, *view, entry.Zoom, entry.Coverage,
                              entry.RelativeArea, cut)) {
         entry.BoundsCut = cut;
-        list.Add(new SChartVisibility(entry));
+        auto added = std::make_unique<SChartVisibility>(entry);
+        list.Add(added.get());
+        added.release();
       } else {
         WithdrawTiles(chart);
       }

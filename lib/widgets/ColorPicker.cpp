@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "lib/bitmap/Bmp32.h"
 #include "lib/foundation/display/Colors.h"
@@ -186,10 +187,11 @@ void CColorPickerForm::MakeValueRow() {
 
 void CColorPickerForm::MakePresets() {
   for (int32_t i = 0; i < 36; ++i) {
-    auto* preset = new CPanel(nullptr);
+    auto preset = std::make_unique<CPanel>(nullptr);
     preset->Color = PresetColor(i);
     preset->OnClick = PresetClick;
-    Presets.Add(preset);
+    Presets.Add(preset.get());
+    preset.release();
   }
 }
 

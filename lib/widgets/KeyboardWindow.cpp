@@ -1,6 +1,7 @@
 #include "lib/widgets/KeyboardWindow.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "lib/foundation/display/FontDesc.h"
 #include "lib/foundation/format/FormatSettings.h"
@@ -179,6 +180,8 @@ CKeyboardWindow::~CKeyboardWindow() {
 }
 
 void CKeyboardWindow::CreateCharacterKeys() {
+  // Keys owns them: room for all first, so that no key is made without an owner.
+  Keys.Reserve(static_cast<int32_t>(std::size(kCharKeys)) + 1);
   for (const SCharKey& key : kCharKeys) {
     auto* button = new CButton(nullptr, CStr(key.lower), KeyFont);
     this->*key.field = button;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "lib/bitmap/Bmp32.h"
 #include "lib/foundation/display/FontDesc.h"
@@ -199,8 +200,9 @@ bool CListView::IsPressedItem(const CListItem* item) const {
 }
 
 CListItem* CListView::AddItem() {
-  auto* item = new CListItem(this);
-  Items.Add(item);
+  auto made = std::make_unique<CListItem>(this);
+  Items.Add(made.get());
+  CListItem* item = made.release();
   ForgetGesture();
   CControlWatch added(item);
   ItemTextChanged(item);

@@ -1,6 +1,7 @@
 #include "lib/widgets/Memo.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "lib/bitmap/Bmp32.h"
 #include "lib/foundation/display/FontDesc.h"
@@ -57,17 +58,17 @@ int32_t CMemo::LineWidth(const CStr& text) const {
   return rect.right - rect.left;
 }
 
+// The line is measured and made, and room for it held, before either list
+// changes: running out of memory adds nothing and the lists stay in step.
 void CMemo::AddLine(const CStr& text) {
-  auto* line = new CStr(text);
-  Lines.Add(line);
-  int32_t height;
-  if (WordWrap) {
-    height = WrappedHeight(*line);
-  } else {
-    height = FontHeight();
-    ContentWidth = std::max(ContentWidth, LineWidth(*line));
-  }
+  const int32_t height = WordWrap ? WrappedHeight(text) : FontHeight();
+  const int32_t width = WordWrap ? ContentWidth : std::max(ContentWidth, LineWidth(text));
+  auto line = std::make_unique<CStr>(text);
+  Lines.Reserve(Lines.GetCount() + 1);
   LineHeights.Add(height);
+  Lines.Add(line.get());
+  line.release();
+  ContentWidth = width;
   TotalHeight += height;
   UpdateScrollBars();
   Invalidate();

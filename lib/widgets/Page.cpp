@@ -1,6 +1,7 @@
 #include "lib/widgets/Page.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "lib/widgets/DefaultColors.h"
 
@@ -62,7 +63,7 @@ void CAutoPage::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heig
 }
 
 CArray<int32_t>& CAutoPage::AddRow(int32_t group, TControlList controls) {
-  auto* item = new SPageItem;
+  auto item = std::make_unique<SPageItem>();
   item->Group = group;
   for (CControl* control : controls) {
     if (!control) break;
@@ -70,17 +71,18 @@ CArray<int32_t>& CAutoPage::AddRow(int32_t group, TControlList controls) {
     item->Widths.Add(-1);
     item->Height = std::max(item->Height, control->GetHeight());
   }
-  Items.Add(item);
-  return item->Widths;
+  Items.Add(item.get());
+  return item.release()->Widths;
 }
 
 void CAutoPage::AddSeparator(int32_t group, int32_t height, bool drawLine) {
-  auto* item = new SPageItem;
+  auto item = std::make_unique<SPageItem>();
   item->Height = height;
   item->Group = group;
   item->Separator = true;
   item->Line = drawLine;
-  Items.Add(item);
+  Items.Add(item.get());
+  item.release();
 }
 
 int32_t CAutoPage::CutEnd(int32_t i) const { return i > 0 && Items[i - 1]->Separator ? i - 1 : i; }

@@ -6,6 +6,7 @@
 #include "lib/charts/Update.h"
 #include "lib/foundation/core/ErrorCodes.h"
 #include "lib/foundation/streams/MemoryStream.h"
+#include "lib/foundation/streams/PointerStream.h"
 #include "tests/charts/UpdateTestFiles.h"
 #include "tests/charts/ZlibZip.h"
 
@@ -133,6 +134,34 @@ TEST(UpdateRead, NullZipGivesUncompressError) {
   CStr text;
   EXPECT_FALSE(update.ReadCompressedBlock(text, nullptr, error));
   EXPECT_EQ(error, kErrUncompress);
+}
+
+// An output stream whose size cannot be set to 0 cannot hold a patch alone:
+// the patch is refused with the short-write code and the stream keeps its
+// bytes and its position.
+TEST(UpdateRead, PatchIntoStreamThatCannotBeEmptiedIsRefused) {
+  SOpenedUpdate opened(BuildUpdate2(SampleUpdate()));
+  ASSERT_EQ(opened.error, 0u);
+  const struct {
+    const char* name;
+    bool readOnly;
+    int64_t position;
+  } cases[] = {{"pointer stream at 100", false, 100},
+               {"pointer stream at 0", false, 0},
+               {"read-only pointer stream", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string block(200, 'x');
+    CPointerStream writable(block.data(), static_cast<int64_t>(block.size()));
+    CConstPointerStream readOnly(block.data(), static_cast<int64_t>(block.size()));
+    CStream& out = c.readOnly ? static_cast<CStream&>(readOnly) : writable;
+    ASSERT_EQ(out.Seek(c.position, kSeekBegin), c.position);
+    uint32_t error = 0;
+    EXPECT_FALSE(opened.update->ReadTilePatch(out, 0, &TestZip(), error));
+    EXPECT_EQ(error, kErrFileWrite);
+    EXPECT_EQ(out.GetPosition(), c.position);
+    EXPECT_EQ(block, std::string(200, 'x'));
+  }
 }
 
 // A patch that inflates beyond 7 bytes a pixel of a whole tile stops at the

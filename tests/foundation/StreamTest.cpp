@@ -222,6 +222,46 @@ TEST(Stream, MemoryStreamGrowsAndRefusesSeeksOutside) {
   EXPECT_EQ(sized.GetPosition(), 0);
 }
 
+// A 10-byte stream at position 4 that keeps the base's GetSize and refuses
+// every seek from the numbered one on (0 = the first).
+class CRefusingSeekStream final : public CStream {
+ public:
+  TD_DELETE_THIS(CRefusingSeekStream)
+  explicit CRefusingSeekStream(int32_t refuseFrom) : m_RefuseFrom(refuseFrom) {}
+  int32_t TD_STDCALL Read(void*, int32_t) override { return 0; }
+  int64_t TD_STDCALL Seek(int64_t offset, int32_t origin) override {
+    if (m_Seeks++ >= m_RefuseFrom) return -1;
+    m_Position = (origin == 0 ? 0 : origin == 1 ? m_Position : kSize) + offset;
+    return m_Position;
+  }
+  bool TD_STDCALL SetSize(int64_t) override { return false; }
+  int32_t TD_STDCALL Write(const void*, int32_t) override { return 0; }
+  int64_t Position() const { return m_Position; }
+
+ private:
+  static constexpr int64_t kSize = 10;
+  int64_t m_Position = 4;
+  int32_t m_Seeks = 0;
+  int32_t m_RefuseFrom;
+};
+
+// The base's GetSize reads the position, seeks to the end and back: a stream
+// that cannot be put back where it was has no size to give.
+TEST(Stream, BaseSizeIsUnknownWhenThePositionCannotBeKept) {
+  const struct {
+    const char* name;
+    int32_t refuseFrom;
+    int64_t size;
+  } cases[] = {{"position unread", 0, -1}, {"not put back", 2, -1}, {"no refusal", 3, 10}};
+  for (const auto& c : cases) {
+    CRefusingSeekStream stream(c.refuseFrom);
+    EXPECT_EQ(stream.GetSize(), c.size) << c.name;
+    if (c.size >= 0) {
+      EXPECT_EQ(stream.Position(), 4) << c.name;
+    }
+  }
+}
+
 TEST(Stream, PointerStreams) {
   char block[8] = "1234567";
   CPointerStream writable(block, 8);

@@ -16,6 +16,7 @@ tdlib_add_tests(foundation
     LinkListTest.cpp
     ScreenInfoTest.cpp
     StreamTest.cpp
+    ThreadEventQueueTest.cpp
   WINDOWS
     ApplicationTest.cpp
     DateOracleTest.cpp

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tests/AllocationSeam.h"
+
 TEST(CommPacketList, TakesPacketsOldestFirstWithTheirBytesAndStamps) {
   CCommPacketList list;
   const uint8_t first[] = {1, 2, 3};
@@ -51,4 +53,24 @@ TEST(CommPacketList, BeyondTheLimitTheOldestIsDroppedAndNoEventIsAsked) {
   EXPECT_EQ(stamp, 1u);  // packet 0 went
   list.Clear();
   EXPECT_EQ(list.GetCount(), 0u);
+}
+
+// A full list that cannot take the new packet throws and keeps all its
+// packets, the oldest too.
+TEST(CommPacketList, AFullListThatCannotTakeAPacketKeepsItsOwn) {
+  const uint8_t byte = 0xAA;
+  td::test::WalkAllocations([&](int32_t n) {
+    CCommPacketList list;
+    for (uint32_t i = 0; i < CCommPacketList::kMaxPackets; ++i) list.Add(&byte, 1, i);
+    const td::test::SRefusedRun run = td::test::RunRefusingAllocation(
+        n, [&] { list.Add(&byte, 1, CCommPacketList::kMaxPackets); });
+    if (!run.Refused) return;
+    EXPECT_TRUE(run.Threw) << "allocation " << n;
+    EXPECT_EQ(list.GetCount(), CCommPacketList::kMaxPackets) << "allocation " << n;
+    uint8_t buffer[CCommPacketList::kMaxPacketSize];
+    uint32_t size = 0;
+    uint64_t stamp = 1;
+    ASSERT_TRUE(list.Take(buffer, size, stamp));
+    EXPECT_EQ(stamp, 0u) << "allocation " << n;
+  });
 }

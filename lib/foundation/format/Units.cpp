@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "lib/foundation/containers/Array.h"
 #include "lib/foundation/core/Exception.h"
@@ -242,13 +243,17 @@ bool StartsWith(const CStr& text, const char* prefix) {
 void InitUnits() {
   if (g_quantities[0]) return;
   AddFinalizeProc(FreeUnits);
-  // Quantity 0 is published last: until then the table counts as not built.
+  // Each quantity is published whole, replacing one left by a run that ran
+  // out of memory. Quantity 0 is published last: until then the table counts
+  // as not built.
   for (int q = kQuantityCount - 1; q >= 0; --q) {
-    auto* quantity = new SQuantity{kQuantityDefs[q].symbol, kQuantityDefs[q].lengthExponent, {}};
-    g_quantities[q] = quantity;
+    std::unique_ptr<SQuantity> quantity(
+        new SQuantity{kQuantityDefs[q].symbol, kQuantityDefs[q].lengthExponent, {}});
     for (const SUnitDef& def : kUnitDefs) {
       if (def.quantity == q) quantity->units.Add(SNonSIUnit{def.name, def.toSI, def.fromSI, def.factor});
     }
+    delete g_quantities[q];
+    g_quantities[q] = quantity.release();
   }
 }
 

@@ -13,6 +13,8 @@ class CMemoryBlockStream : public CStream {
   int64_t TD_STDCALL Seek(int64_t offset, int32_t origin) override;
 
   uint8_t* GetData() const { return m_Data; }
+  // Position 0, which every block has: unlike Seek, this cannot fail.
+  void SeekToStart() { m_Position = 0; }
 
  protected:
   CMemoryBlockStream(uint8_t* data, int64_t size) : m_Data(data), m_Size(size) {}

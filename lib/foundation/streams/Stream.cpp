@@ -9,11 +9,13 @@
 
 int64_t TD_STDCALL CStream::GetPosition() { return Seek(0, 1); }
 
+// -1 when the position cannot be read or put back: a caller never goes on
+// from a position it did not choose.
 int64_t TD_STDCALL CStream::GetSize() {
   const int64_t position = Seek(0, 1);
+  if (position < 0) return -1;
   const int64_t size = Seek(0, 2);
-  Seek(position, 0);
-  return size;
+  return Seek(position, 0) == position ? size : -1;
 }
 
 int64_t CStream::GetRemaining() {

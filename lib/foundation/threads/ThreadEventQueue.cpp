@@ -1,5 +1,7 @@
 #include "lib/foundation/threads/ThreadEventQueue.h"
 
+#include <memory>
+
 CThreadEventQueue::CThreadEventQueue(uint32_t ownerThreadId)
     : m_OwnerThreadId(ownerThreadId), m_Events(false) {}
 
@@ -8,10 +10,11 @@ CThreadEventQueue::~CThreadEventQueue() {
 }
 
 void CThreadEventQueue::Post(const SCallback& event, CThread* sender) {
-  SThreadEvent* queued = new SThreadEvent{
-      reinterpret_cast<TThreadEventFunc>(event.Function), event.Context, sender};
+  auto queued = std::make_unique<SThreadEvent>(
+      SThreadEvent{reinterpret_cast<TThreadEventFunc>(event.Function), event.Context, sender});
   CCriticalSectionLock guard(m_Lock);
-  m_Events.Add(queued);
+  m_Events.Add(queued.get());
+  queued.release();
 }
 
 bool CThreadEventQueue::ProcessOne() {

@@ -27,6 +27,8 @@ class CThreadEventQueue {
   CThreadEventQueue(const CThreadEventQueue&) = delete;
   CThreadEventQueue& operator=(const CThreadEventQueue&) = delete;
 
+  // Queues the event; any thread may call it. Throws std::bad_alloc when
+  // memory runs out, leaving the queue as it was.
   virtual void Post(const SCallback& event, CThread* sender);
   // Runs the first event unless one is running already; whether more wait.
   bool ProcessOne();
