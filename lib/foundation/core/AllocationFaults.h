@@ -4,9 +4,10 @@
 // AllocationFaultHit first (blocks through td::ReallocBlock and
 // td::ZeroedBlock, bitmap pixels); the test programs' operator new asks it
 // too. Other threads never count. An armed thread also adds up the bytes it
-// asks for, so that a test can tell how the memory an operation takes grows. While no thread is
-// armed (the normal state) it costs one load of a process-wide count and touches nothing per
-// thread: the seam keeps no thread-local storage, so it allocates nothing.
+// asks for, so that a test can tell how the memory an operation takes grows.
+// While no thread is armed (the normal state) it costs one load of a
+// process-wide count and touches nothing per thread: the seam keeps no
+// thread-local storage, so it allocates nothing.
 // A few threads at once may be armed (the test threads).
 #pragma once
 
