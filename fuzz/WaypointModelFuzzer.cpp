@@ -5,11 +5,12 @@
 //
 // Now and then the input refuses one allocation inside a step (the program
 // links the allocation seam of the test programs). A step that reports
-// failure then must have changed nothing: each database's saved image, the
-// routes of no database and the manager's lists are as before it; whether it
-// failed or completed, every database can still be saved and the invariants
-// hold. Only the step's own call runs armed: the checks, the snapshots and
-// libFuzzer allocate freely.
+// failure then must have changed nothing: each database's saved image and
+// whether it is modified, the routes of no database, the manager's lists and
+// the default names given next (of each kind in each database, of each
+// route's points) are as before it; whether it failed or completed, every
+// database can still be saved and the invariants hold. Only the step's own
+// call runs armed: the checks, the snapshots and libFuzzer allocate freely.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "lib/bitmap/Bmp32.h"
@@ -29,6 +31,7 @@
 #include "lib/waypoints/WaypointLink.h"
 #include "lib/waypoints/WaypointList.h"
 #include "lib/waypoints/WaypointManager.h"
+#include "tests/waypoints/NextNames.h"
 
 namespace {
 
@@ -84,9 +87,14 @@ struct SModelImage {
     bool operator==(const SPoint&) const = default;
   };
   std::array<std::vector<uint8_t>, 2> databases;
+  std::array<uint8_t, 2> modified;
   std::vector<std::vector<SPoint>> ownRoutes;
   // The manager's types, waypoints, groups and routes, in their order.
   std::array<std::vector<const void*>, 4> managerLists;
+  // Each database's next default names, and the next point name of each
+  // route, the routes of no database first.
+  std::array<std::array<SNextName, 4>, 2> nextNames;
+  std::vector<std::string> nextPointNames;
 };
 
 // A kind of item in the order the steps made them, so that an input picks the
@@ -179,8 +187,11 @@ class Model {
     SModelImage after = Image();
     Require(after.databases[0] == before.databases[0]);
     Require(after.databases[1] == before.databases[1]);
+    Require(after.modified == before.modified);
     Require(after.ownRoutes == before.ownRoutes);
     Require(after.managerLists == before.managerLists);
+    for (int i = 0; i < 2; ++i) Require(SameNextNames(before.nextNames[i], after.nextNames[i]));
+    Require(after.nextPointNames == before.nextPointNames);
   }
 
   // A change that reports failure through its error code.
@@ -306,18 +317,34 @@ class Model {
     }
   }
 
-  // The saved images, the routes of no database and the manager's lists;
-  // every database must still be savable.
+  // The saved images and modified flags, the routes of no database, the
+  // manager's lists and the next default names; every database must still be
+  // savable.
   SModelImage Image() {
     SModelImage image;
-    for (int i = 0; i < 2; ++i) image.databases[i] = SavedImage(dbs_[i]);
+    for (int i = 0; i < 2; ++i) {
+      image.databases[i] = SavedImage(dbs_[i]);
+      image.modified[i] = dbs_[i]->IsModified();
+      image.nextNames[i] = NextNames(*dbs_[i]);
+    }
     for (CWaypointRoute* r : own_) image.ownRoutes.push_back(Points(r));
+    for (CWaypointRoute* r : AllRoutes()) image.nextPointNames.push_back(NextPointName(*r));
     image.managerLists = {
         List(manager_->GetTypeCount(), [&](int32_t i) { return manager_->GetType(i); }),
         List(manager_->GetWaypointCount(), [&](int32_t i) { return manager_->GetWaypoint(i); }),
         List(manager_->GetGroupCount(), [&](int32_t i) { return manager_->GetGroup(i); }),
         List(manager_->GetRouteCount(), [&](int32_t i) { return manager_->GetRoute(i); })};
     return image;
+  }
+
+  // A kind counted after another text before the step may be counted afresh
+  // in it (that changes no name it gives); the others give the same name.
+  static bool SameNextNames(const std::array<SNextName, 4>& before,
+                            const std::array<SNextName, 4>& after) {
+    return std::equal(before.begin(), before.end(), after.begin(),
+                      [](const SNextName& b, const SNextName& a) {
+                        return b.base != a.base || b.name == a.name;
+                      });
   }
 
   template <class Get>

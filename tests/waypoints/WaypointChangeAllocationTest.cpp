@@ -14,6 +14,7 @@
 #include "lib/waypoints/GpsNavigator.h"
 #include "lib/waypoints/WaypointList.h"
 #include "tests/AllocationSeam.h"
+#include "tests/waypoints/NextNames.h"
 #include "tests/waypoints/WaypointDescribe.h"
 #include "tests/waypoints/WaypointFileBytes.h"
 #include "tests/waypoints/WaypointFileSupport.h"
@@ -44,9 +45,6 @@ std::string Canonical(const std::string& text) {
   for (const std::string& line : lines) out += line + '\n';
   return out;
 }
-
-constexpr EItemKind kKinds[] = {EItemKind::Waypoint, EItemKind::Route, EItemKind::Group,
-                                EItemKind::Type};
 
 // A small model: three waypoints (the first with a type of its own, links and
 // a comment), a group of two, a route over two of them and a point of its
@@ -182,16 +180,14 @@ struct SModel {
     state += " ungrouped " + std::to_string(ungrouped->GetCount()) + ':';
     for (int32_t i = 0; i < ungrouped->GetCount(); ++i)
       state += NameOf(ungrouped->GetWaypoint(i)) + std::string(";");
-    for (EItemKind kind : kKinds)
-      state += "\nnext " + std::string(db->NumbersOf(kind).MakeName().c_str());
+    for (const SNextName& next : NextNames(*db)) state += "\nnext " + next.name;
     state += "\ncounted " + std::string(MakeUniqueName(db->Waypoints(), "Waypoint ").c_str()) +
              ' ' + MakeUniqueName(db->Routes(), "Route ").c_str() + ' ' +
              MakeUniqueName(db->Groups(), "Group ").c_str() + ' ' +
              MakeUniqueName(db->Types(), "Type ").c_str();
     for (int32_t i = 0; i < db->GetRouteCount(); ++i)
-      state += std::string("\npoints next ") + db->GetRoute(i)->MakeUniquePointName().c_str();
-    if (freeRoute)
-      state += std::string("\nfree route next ") + freeRoute->MakeUniquePointName().c_str();
+      state += "\npoints next " + NextPointName(*db->GetRoute(i));
+    if (freeRoute) state += "\nfree route next " + NextPointName(*freeRoute);
     state += "\nnavigator " + std::to_string(navigator->GetRoute() == route) +
              std::to_string(navigator->GetRoute() == route2) + ' ' +
              std::to_string(navigator->GetTarget()) + ' ' + std::to_string(navigator->IsStarted()) +
