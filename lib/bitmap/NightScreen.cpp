@@ -58,10 +58,13 @@ void DimRow(uint32_t* pixels, int64_t count, uint32_t f) {
 }
 #endif
 
+// The screen lives as long as the process: a list that becomes empty gives
+// its block back rather than keep the room of its busiest time.
 template <class T>
 void RemoveAt(CArray<T>& array, int32_t index) {
   for (int32_t i = index + 1; i < array.GetCount(); ++i) array[i - 1] = array[i];
   array.SetCount(array.GetCount() - 1);
+  if (array.GetCount() == 0) array.Clear();
 }
 
 // The last entry whose variable is `variable`, -1 when none.
@@ -122,12 +125,7 @@ float CNightScreen::GetBrightnessMax() { return m_BrightnessMax; }
 float CNightScreen::GetBrightnessMin() { return m_BrightnessMin; }
 
 void CNightScreen::RegisterARGB(uint32_t* variable) {
-  if (!variable) return;
-  try {
-    m_ARGB.Add({variable, *variable});
-    *variable = DimARGB(*variable);
-  } catch (...) {  // no memory: the variable stays unregistered
-  }
+  td::GuardVoid([&] { RegisterEveryARGB({variable}); });
 }
 
 void CNightScreen::RegisterCOLORREF(COLORREF* variable) {
@@ -140,10 +138,7 @@ void CNightScreen::RegisterCOLORREF(COLORREF* variable) {
 }
 
 void CNightScreen::AddListener(NightScreenListener listener, void* context) {
-  try {
-    m_Listeners.Add(MakeCallback(listener, context));
-  } catch (...) {
-  }
+  td::GuardVoid([&] { Listen(listener, context); });
 }
 
 void CNightScreen::SetNight(uint8_t night) {
@@ -247,6 +242,26 @@ void CNightScreen::DimVariables() {
   for (int32_t i = m_ARGB.GetCount() - 1; i >= 0; --i) *m_ARGB[i].variable = DimARGB(m_ARGB[i].day);
   for (int32_t i = m_COLORREF.GetCount() - 1; i >= 0; --i)
     *m_COLORREF[i].variable = DimCOLORREF(m_COLORREF[i].day);
+}
+
+void CNightScreen::RegisterEveryARGB(std::initializer_list<uint32_t*> variables) {
+  m_ARGB.Reserve(m_ARGB.GetCount() + static_cast<int32_t>(variables.size()));
+  for (uint32_t* variable : variables) {  // into the room made: nothing can fail
+    if (!variable) continue;
+    m_ARGB.Add({variable, *variable});
+    *variable = DimARGB(*variable);
+  }
+}
+
+void CNightScreen::ReplaceDayARGB(uint32_t* variable) noexcept {
+  const int32_t i = LastEntryOf(m_ARGB, variable);
+  if (i < 0) return;
+  m_ARGB[i].day = *variable;
+  *variable = DimARGB(*variable);
+}
+
+void CNightScreen::Listen(NightScreenListener listener, void* context) {
+  m_Listeners.Add(MakeCallback(listener, context));
 }
 
 bool CNightScreen::IsListener(const SCallback& listener) const {

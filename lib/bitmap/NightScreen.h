@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "lib/bitmap/Bmp32.h"
 #include "lib/foundation/containers/Array.h"
@@ -69,7 +70,7 @@ class CNightScreen final : public CObject {
   virtual float TD_STDCALL GetBrightnessMin();
   // Keeps the variable's current value as its day value; at night dims the
   // variable at once. The same variable twice makes two entries. Null is
-  // ignored.
+  // ignored, and so is a variable the registry has no room for.
   virtual void TD_STDCALL RegisterARGB(uint32_t* variable);
   virtual void TD_STDCALL RegisterCOLORREF(COLORREF* variable);
   virtual void TD_STDCALL AddListener(NightScreenListener listener, void* context);
@@ -93,6 +94,23 @@ class CNightScreen final : public CObject {
   virtual void TD_STDCALL RemoveListener(NightScreenListener listener, void* context);
 
   int32_t Factor() const { return m_Factor; }
+
+  // For the library's own callers, whose colours must follow the night
+  // whenever they exist: registers every variable as RegisterARGB does, or
+  // none, throwing std::bad_alloc with the screen as it was when the
+  // registry cannot grow. Null variables are skipped.
+  void RegisterEveryARGB(std::initializer_list<uint32_t*> variables);
+  // The variable's current value becomes the day value of its last entry
+  // and, at night, is dimmed at once: what unregistering and registering it
+  // again does, with nothing to allocate. An unknown variable keeps its
+  // value.
+  void ReplaceDayARGB(uint32_t* variable) noexcept;
+  // AddListener for the library's own callers: throws std::bad_alloc, with
+  // the screen as it was, when the listener cannot be added.
+  void Listen(NightScreenListener listener, void* context);
+  // The registered ARGB entries, the oldest first, and the listeners.
+  const CArray<SNightScreenARGB>& RegisteredARGB() const { return m_ARGB; }
+  const CArray<SCallback>& Listeners() const { return m_Listeners; }
 
  private:
   void ApplyChange(ENightScreenChange change);

@@ -40,19 +40,26 @@ CWaypointManager::CWaypointManager(const SWaypointManagerArgs& args)
       labelPlacement_(args.labelPlacement),
       fontName_(args.fontName),
       nightScreen_(NightScreen()) {
+  // Everything is made first; the built-in items then go into room made for
+  // them, which cannot fail.
   uint32_t now = NowSecondsSince2000();
-  defaultGroup_ = new CWaypointGroup(BuiltInArgs(kItemDefaultGroup, now, this));
-  groups_.Append(defaultGroup_);
-  STypeArgs type{BuiltInArgs(kItemDefaultType, now, this),
-                 args.icon,
-                 args.overlay,
-                 false,
-                 args.originX,
-                 args.originY,
-                 args.look};
-  defaultType_ = new CWaypointType(type, fontName_);
-  types_.Append(defaultType_);
-  if (nightScreen_) nightScreen_->AddListener(&OnNightScreenChange, this);
+  td::TObjectPtr<CWaypointGroup> group(
+      new CWaypointGroup(BuiltInArgs(kItemDefaultGroup, now, this)));
+  STypeArgs typeArgs{BuiltInArgs(kItemDefaultType, now, this),
+                     args.icon,
+                     args.overlay,
+                     false,
+                     args.originX,
+                     args.originY,
+                     args.look};
+  td::TObjectPtr<CWaypointType> type(new CWaypointType(typeArgs, fontName_));
+  groups_.Reserve(1);
+  types_.Reserve(1);
+  if (nightScreen_) nightScreen_->Listen(&OnNightScreenChange, this);
+  defaultGroup_ = group.release();
+  groups_.AppendIntoRoom(defaultGroup_);
+  defaultType_ = type.release();
+  types_.AppendIntoRoom(defaultType_);
 }
 
 CWaypointManager::~CWaypointManager() {

@@ -4,7 +4,8 @@
 // point leaves a route. Host thread only; items and databases it returns stay
 // valid until they are deleted or the manager goes. Without a night screen
 // (none initialised before the manager) everything stays in day mode; one
-// that exists must outlive the manager.
+// that exists must outlive the manager, which is not made when it cannot
+// listen to that screen or register the built-in type's colours with it.
 #pragma once
 
 #include <cstdint>

@@ -57,8 +57,8 @@ CWaypointType::CWaypointType(const STypeArgs& args, const CStr& fontFace)
       displayOriginY_(args.originY) {
   SIconSet icons =
       MakeIconSet(args.icon, args.overlay, args.overlayShown, args.originX, args.originY);
+  RegisterColors();  // the last step that can fail: nothing registered stays behind
   PutIconSet(icons);
-  RegisterColors();
 }
 
 CWaypointType::~CWaypointType() {
@@ -199,18 +199,15 @@ void CWaypointType::SetColorPair(uint32_t& display, uint32_t& day, uint32_t argb
 }
 
 void CWaypointType::RegisterColors() {
-  if (!screen_) return;
-  screen_->RegisterARGB(&color_);
-  screen_->RegisterARGB(&commentColor_);
+  if (screen_) screen_->RegisterEveryARGB({&color_, &commentColor_});
 }
 
-// The night screen writes the registered day value back when the variable
-// leaves it; registering again keeps the new day value and dims it at night.
-void CWaypointType::ReplaceColor(uint32_t& display, uint32_t& day, uint32_t argb) {
-  if (screen_) screen_->UnregisterARGB(&display);
+// Both colours are registered for the type's whole life, so the new day
+// value takes the place of the old one in its entry.
+void CWaypointType::ReplaceColor(uint32_t& display, uint32_t& day, uint32_t argb) noexcept {
   day = argb;
   display = argb;
-  if (screen_) screen_->RegisterARGB(&display);
+  if (screen_) screen_->ReplaceDayARGB(&display);
 }
 
 bool CWaypointType::SameIcon(const CBmp32& icon, const CBmp32& overlay, bool shown, float x,

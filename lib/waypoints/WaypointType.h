@@ -3,7 +3,8 @@
 // returns stay valid until the matching setter, a change of the night mode
 // (the display icon) or the type's end. Both display colours are registered
 // with the night screen that existed at construction (none: day mode for
-// good), which must outlive the type. Host thread only.
+// good), which must outlive the type: a type that cannot register them is
+// not made. Host thread only.
 #pragma once
 
 #include <cstdint>
@@ -102,8 +103,11 @@ class CWaypointType : public CWaypointManagerItem {
   // The display icon of the set's values over icon and overlay.
   td::TObjectPtr<CBmp32> MakeDisplay(SIconSet& set, CBmp32& icon, CBmp32& overlay) const;
   static void ComposeIcon(CBmp32& display, CBmp32& icon, CBmp32& overlay, SIconSet& set);
+  // Registers both display colours with the night screen, or neither:
+  // throws when its registry cannot grow.
   void RegisterColors();
-  void ReplaceColor(uint32_t& display, uint32_t& day, uint32_t argb);
+  // The colour as set and as displayed, dimmed at night; cannot fail.
+  void ReplaceColor(uint32_t& display, uint32_t& day, uint32_t argb) noexcept;
   void SetColorPair(uint32_t& display, uint32_t& day, uint32_t argb, uint32_t* error);
   void SetSize(CFontDesc& font, int32_t size, uint32_t* error);
   void SetStyle(CFontDesc& font, uint32_t style, uint32_t* error);

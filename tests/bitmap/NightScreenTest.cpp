@@ -10,6 +10,7 @@
 
 #include "lib/bitmap/NightScreen.h"
 #include "lib/foundation/display/Colors.h"
+#include "tests/AllocationSeam.h"
 #include "tests/bitmap/BitmapTestHelpers.h"
 
 namespace {
@@ -95,6 +96,53 @@ TEST(NightScreen, TwiceRegisteredRestoresTheFirstDayValue) {
   screen->RegisterARGB(&colour);  // day value 0xFF404040
   screen->SetNight(0);            // last entry first: the first entry's value stays
   EXPECT_EQ(colour, 0xFF808080u);
+}
+
+// The library's own registration takes every variable or none: the registry
+// that cannot grow keeps its entries and the variables their values; the
+// host's slot ignores a variable it has no room for. The registry has room
+// for one more entry before, so registering one by one would stop halfway.
+TEST(NightScreen, EveryVariableIsRegisteredOrNone) {
+  td::test::WalkAllocations([](int32_t n) {
+    uint32_t kept[3] = {0xFF808080, 0xFF808080, 0xFF808080}, name = 0xFF8040C0,
+             comment = 0xFF204060;
+    auto screen = MakeScreen();
+    for (uint32_t& colour : kept) screen->RegisterARGB(&colour);
+    ASSERT_EQ(screen->RegisteredARGB().GetCapacity(), 4);
+    screen->SetNight(1);
+    const td::test::SRefusedRun run = td::test::RunRefusingAllocation(n, [&] {
+      screen->RegisterEveryARGB({&name, nullptr, &comment});
+    });
+    SCOPED_TRACE(n);
+    EXPECT_EQ(run.Threw, run.Refused);
+    EXPECT_EQ(screen->RegisteredARGB().GetCount(), run.Threw ? 3 : 5);
+    EXPECT_EQ(name, run.Threw ? 0xFF8040C0u : 0xFF402060u);
+    EXPECT_EQ(comment, run.Threw ? 0xFF204060u : 0xFF102030u);
+    for (uint32_t colour : kept) EXPECT_EQ(colour, 0xFF404040u);
+  });
+  uint32_t colour = 0xFF808080;
+  auto screen = MakeScreen();
+  td::test::RunRefusingAllocation(0, [&] { screen->RegisterARGB(&colour); });
+  EXPECT_EQ(screen->RegisteredARGB().GetCount(), 0);
+}
+
+// A new day value in place of the registered one, allocating nothing; an
+// unknown variable keeps its value.
+TEST(NightScreen, ADayValueIsReplacedInItsEntry) {
+  uint32_t colour = 0xFF808080, unknown = 0xFF808080;
+  auto screen = MakeScreen();
+  screen->RegisterARGB(&colour);
+  screen->SetNight(1);
+  colour = 0xFF8040C0;
+  td::test::ArmAllocationFailure(0);
+  screen->ReplaceDayARGB(&colour);
+  screen->ReplaceDayARGB(&unknown);
+  EXPECT_FALSE(td::test::DisarmAllocationFailure());
+  EXPECT_EQ(colour, 0xFF402060u);
+  EXPECT_EQ(unknown, 0xFF808080u);
+  EXPECT_EQ(screen->RegisteredARGB().GetCount(), 1);
+  screen->SetNight(0);
+  EXPECT_EQ(colour, 0xFF8040C0u);
 }
 
 TEST(NightScreen, DestructionReturnsToDay) {

@@ -1,8 +1,8 @@
-// Running out of memory at every allocation of opening, saving and
-// destroying waypoint databases: each allocation n fails in turn until the
-// operation completes. A failed operation reports code 1 and leaves the
-// manager, the database and the file as they were; one that reports success
-// has lost nothing.
+// Running out of memory at every allocation of making a manager and of
+// opening, saving and destroying waypoint databases: each allocation n fails
+// in turn until the operation completes. A failed operation reports code 1
+// and leaves the manager, the database and the file as they were; one that
+// reports success has lost nothing.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lib/bitmap/Bmp32.h"
+#include "lib/foundation/exports/Guard.h"
 #include "lib/foundation/files/FileSystem.h"
 #include "lib/waypoints/WaypointFile.h"
 #include "tests/AllocationSeam.h"
@@ -233,6 +234,40 @@ TEST(WaypointAllocation, QueriesAnswerWholeOrLeaveTheListAsItWas) {
       EXPECT_TRUE(found == expected || (failed && found == before));
     });
   }
+}
+
+// A manager is made with its built-in type registered with the night screen
+// and listening to it, or not at all: then the screen holds no colour and no
+// listener more than before (the native build's leak check sees what else
+// stays). The screen's lists are full, so registering makes them grow.
+TEST(WaypointAllocation, AManagerIsMadeWholeOrNotAtAll) {
+  CNightScreen* screen = InitializeNightScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->SetBrightness(0.5f);
+  BmpPtr icon = Filled(2, 2, 0xFF808080u);
+  const SWaypointManagerArgs args{
+      0, icon.get(), nullptr, 1, 0, 0, "Tahoma", {10, 1, 0xFF808080u, 8, 0, 0xFF204060u}, 5};
+  td::test::WalkAllocations([&](int32_t n) {
+    CNightScreenFill fill(screen);
+    const int32_t colours = screen->RegisteredARGB().GetCount();
+    const int32_t listeners = screen->Listeners().GetCount();
+    CWaypointManager* manager = nullptr;
+    td::test::RunRefusingAllocation(n, [&] { manager = td::Create<CWaypointManager>(args); });
+    SCOPED_TRACE(n);
+    if (!manager) {
+      EXPECT_EQ(screen->RegisteredARGB().GetCount(), colours);
+      EXPECT_EQ(screen->Listeners().GetCount(), listeners);
+      return;
+    }
+    CWaypointType* builtIn = manager->GetDefaultType();
+    screen->SetNight(1);
+    EXPECT_EQ(builtIn->GetColor(), 0xFF404040u);
+    EXPECT_EQ(builtIn->GetCommentColor(), 0xFF102030u);
+    EXPECT_EQ(builtIn->GetIcon()->Row(1)[1], 0xFF404040u);
+    screen->SetNight(0);
+    EXPECT_EQ(builtIn->GetColor(), 0xFF808080u);
+    td::Free(manager);
+  });
 }
 
 // Slot 0 of a database and of the manager allocates nothing: with the next

@@ -50,10 +50,12 @@ std::string Canonical(const std::string& text) {
 // a comment), a group of two, a route over two of them and a point of its
 // own, a second empty route, a second type, a route of no database and a
 // navigator that follows the first route. Its host value 0 is no clock: the navigator's times are
-// 0.
+// 0. The night screen exists before the manager, as a host sets it up, so
+// that every type registers its colours with it.
 struct SModel {
   SModel() {
     SetLanguage(kLangEnglish);
+    screen = InitializeNightScreen();
     SWaypointManagerArgs args{
         0, nullptr, nullptr, 1, 16.0f, 16.0f, "Tahoma", {10, 1, 0xFF000000u, 8, 0, 0xFF000000u}, 5};
     manager = new CWaypointManager(args);
@@ -166,10 +168,28 @@ struct SModel {
   }
   static void TD_STDCALL IgnoreRouteEvent(void*, CWaypointRoute*, int32_t, CRoutePoint*) {}
 
+  // The night screen's registry and listener list fill their room: a change
+  // that registers with the screen makes them grow.
+  void FillNightScreenRoom() { fill = std::make_unique<CNightScreenFill>(screen); }
+
+  // The day values of the colours registered with the night screen, but for
+  // the fill's, and how many listeners it has.
+  std::string NightScreenRegistrations() const {
+    const CArray<SNightScreenARGB>& registry = screen->RegisteredARGB();
+    std::string lines;
+    for (int32_t i = 0; i < registry.GetCount(); ++i)
+      if (!fill || !fill->Holds(registry[i].variable))
+        lines += "\nnight screen colour " + std::to_string(registry[i].day);
+    const int32_t filled = fill ? fill->Listeners() : 0;
+    return lines + "\nnight screen listeners " +
+           std::to_string(screen->Listeners().GetCount() - filled);
+  }
+
   // Everything a change may touch, as text: the database's values (with the
   // times when asked), whether it is modified, the manager's lists and
   // built-in group, each kind's next default name as numbered and as counted
-  // afresh, the routes' next point names and what the navigator follows.
+  // afresh, the routes' next point names, what the navigator follows and the
+  // colours and listeners registered with the night screen.
   std::string State(bool withTimes = true) {
     std::string state = Describe(db, withTimes);
     state += "modified " + std::to_string(db->IsModified()) + "\nmanager";
@@ -192,7 +212,7 @@ struct SModel {
              std::to_string(navigator->GetRoute() == route2) + ' ' +
              std::to_string(navigator->GetTarget()) + ' ' + std::to_string(navigator->IsStarted()) +
              ' ' + std::to_string(navigator->IsReverse()) + ' ' + NavigatorValues();
-    state += UserFlags();
+    state += UserFlags() + NightScreenRegistrations();
     if (hostList) {
       state += "\nhost list " + std::to_string(hostList->GetCapacity()) + ':';
       for (int32_t i = 0; i < hostList->GetCount(); ++i)
@@ -235,6 +255,8 @@ struct SModel {
     return out.str();
   }
 
+  CNightScreen* screen = nullptr;
+  std::unique_ptr<CNightScreenFill> fill;
   CWaypointManager* manager = nullptr;
   CWaypointDatabase* db = nullptr;
   CWaypointType* type = nullptr;
@@ -936,6 +958,7 @@ TEST(WaypointChangeAllocation, EachChangeIsWholeOrLeavesTheModelAsItWas) {
     const int32_t allocations = td::test::WalkAllocations([&](int32_t n) {
       SModel m;
       row.setUp(m);
+      m.FillNightScreenRoom();
       const std::string before = m.State();
       EReport report = EReport::Failed;
       const td::test::SRefusedRun run =

@@ -62,6 +62,15 @@ class CArray {
     capacity_ = n;
   }
 
+  // Room for n elements in all, grown by td::ReservedCapacity: while the
+  // array holds fewer, adding allocates nothing. Throws as SetCapacity does,
+  // leaving the array as it was.
+  void Reserve(int32_t n) {
+    if (n > capacity_)
+      SetCapacity(static_cast<int32_t>(
+          td::ReservedCapacity(static_cast<size_t>(capacity_), static_cast<size_t>(n), INT32_MAX)));
+  }
+
   void Clear() { SetCapacity(0); }
   int32_t GetCount() const { return count_; }
   int32_t GetCapacity() const { return capacity_; }
