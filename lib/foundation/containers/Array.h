@@ -66,9 +66,7 @@ class CArray {
   // array holds fewer, adding allocates nothing. Throws as SetCapacity does,
   // leaving the array as it was.
   void Reserve(int32_t n) {
-    if (n > capacity_)
-      SetCapacity(static_cast<int32_t>(
-          td::ReservedCapacity(static_cast<size_t>(capacity_), static_cast<size_t>(n), INT32_MAX)));
+    if (n > capacity_) SetCapacity(td::ReservedCount(capacity_, n));
   }
 
   void Clear() { SetCapacity(0); }

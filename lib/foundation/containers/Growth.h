@@ -25,6 +25,13 @@ constexpr size_t ReservedCapacity(size_t capacity, size_t needed, size_t limit) 
   return needed > doubled ? needed : doubled;
 }
 
+// ReservedCapacity for the library's own containers, whose counts are
+// 32-bit: the capacity to set so that `needed` fit.
+constexpr int32_t ReservedCount(int32_t capacity, int32_t needed) {
+  return static_cast<int32_t>(
+      ReservedCapacity(static_cast<size_t>(capacity), static_cast<size_t>(needed), INT32_MAX));
+}
+
 // Room for `needed` elements in all in a vector, grown by ReservedCapacity:
 // while it holds fewer, adding allocates nothing. Throws as reserve does,
 // leaving the vector as it was.

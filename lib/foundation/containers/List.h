@@ -73,9 +73,7 @@ class CList {
   // holds fewer, adding allocates nothing. Throws as SetCapacity does,
   // leaving the list as it was.
   void Reserve(int32_t n) {
-    if (n > capacity_)
-      SetCapacity(static_cast<int32_t>(
-          td::ReservedCapacity(static_cast<size_t>(capacity_), static_cast<size_t>(n), INT32_MAX)));
+    if (n > capacity_) SetCapacity(td::ReservedCount(capacity_, n));
   }
 
   // Destroys owned items, the last first, and frees the storage; allocates
