@@ -305,7 +305,7 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
   // Splits in its own folder with file step fault failing; the steps counted.
   auto split = [&](const std::string& folder, int32_t fault) {
     fs::create_directory(m_Folder / folder);
-    const CStr old = Path(folder + "/long.trk");
+    const CStr old = Path(folder, "long.trk");
     WriteLongTrack(old);
     auto track = std::make_unique<CNMEATrack>(nullptr, true);
     track->LoadFile(old);
@@ -325,7 +325,7 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
     return std::make_pair(std::move(track), steps);
   };
   const auto [whole, steps] = split("whole", INT32_MAX);
-  const std::vector<SNMEATrackPoint> kept = points(Path("whole/long.trk"));
+  const std::vector<SNMEATrackPoint> kept = points(Path("whole", "long.trk"));
   const std::vector<SNMEATrackPoint> rest = points(whole->GetFileName());
   ASSERT_EQ(kept.size(), 10000u);
   ASSERT_EQ(rest.size(), 2502u);
@@ -334,10 +334,10 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
     SCOPED_TRACE(fault);
     const std::string folder = "cut" + std::to_string(fault);
     const auto [track, unused] = split(folder, fault);
-    EXPECT_TRUE(sameTrack(points(Path(folder + "/long.trk")), kept));
+    EXPECT_TRUE(sameTrack(points(Path(folder, "long.trk")), kept));
     EXPECT_TRUE(sameTrack(points(track->GetFileName()), rest));
     EXPECT_TRUE(sameTrack(points(track->GetCompanionName()), rest));
-    const std::vector<SNMEATrackPoint> second = points(Path(folder + "/long_2.trk"));
+    const std::vector<SNMEATrackPoint> second = points(Path(folder, "long_2.trk"));
     ASSERT_GE(second.size(), 12500u);
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), second.begin(), same));
     auto nameOf = [](const CStr& path) { return fs::path(path.c_str()).filename().string(); };

@@ -33,6 +33,11 @@ class CTrackFolderTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(m_Folder); }
 
   CStr Path(const std::string& name) const { return CStr((m_Folder / name).string().c_str()); }
+  // A file in a subfolder, joined with the system's own separator: the
+  // library takes a path's folder from it.
+  CStr Path(const std::string& folder, const std::string& name) const {
+    return CStr((m_Folder / folder / name).string().c_str());
+  }
 
   std::filesystem::path m_Folder;
 };
