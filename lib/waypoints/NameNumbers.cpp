@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "lib/foundation/format/Convert.h"
@@ -17,11 +18,13 @@ TCounts::node_type MakeNode(int32_t key, int32_t value) {
   return one.extract(one.begin());
 }
 
-// Puts a detached node in with another key; allocates nothing.
-void InsertAs(TCounts& map, TCounts::node_type node, int32_t key, int32_t value) noexcept {
+// Puts a detached node in with another key just before `at`, where that key
+// belongs; allocates nothing and searches nothing.
+void InsertAs(TCounts& map, TCounts::const_iterator at, TCounts::node_type node, int32_t key,
+              int32_t value) noexcept {
   node.key() = key;
   node.mapped() = value;
-  map.insert(std::move(node));
+  map.insert(at, std::move(node));
 }
 
 }  // namespace
@@ -60,24 +63,32 @@ CNameNumbers::CPrepared CNameNumbers::Prepare(const CStr& name) const {
 void CNameNumbers::Commit(CPrepared&& prepared) noexcept {
   const int32_t n = prepared.number_;
   if (n <= 0) return;
-  auto use = uses_.find(n);
-  if (use != uses_.end()) {
+  auto use = uses_.lower_bound(n);
+  if (use != uses_.end() && use->first == n) {
     ++use->second;
     return;
   }
-  InsertAs(uses_, std::move(prepared.use_), n, 1);
+  InsertAs(uses_, use, std::move(prepared.use_), n, 1);
+  JoinRuns(n, std::move(prepared.run_));
+}
+
+// A number newly in use lies in no run: it joins the runs that end just
+// below it and start just above it, or starts one of its own in `node`.
+void CNameNumbers::JoinRuns(int32_t n, TCounts::node_type node) noexcept {
+  auto above = runs_.lower_bound(n);
   int32_t last = n;
-  auto next = n < INT32_MAX ? runs_.find(n + 1) : runs_.end();
-  if (next != runs_.end()) {
-    last = next->second;
-    runs_.erase(next);
+  if (above != runs_.end() && above->first - 1 == n) {
+    last = above->second;
+    above = runs_.erase(above);
   }
-  auto before = runs_.lower_bound(n);
-  if (before != runs_.begin() && (--before)->second == n - 1) {
-    before->second = last;
-    return;
+  if (above != runs_.begin()) {
+    auto below = std::prev(above);
+    if (below->second == n - 1) {
+      below->second = last;
+      return;
+    }
   }
-  InsertAs(runs_, std::move(prepared.run_), n, last);
+  InsertAs(runs_, above, std::move(node), n, last);
 }
 
 // A run split in two takes the freed count's node for its upper part.
@@ -87,11 +98,12 @@ void CNameNumbers::Remove(int32_t n) noexcept {
   TCounts::node_type spare = uses_.extract(use);
   auto run = --runs_.upper_bound(n);
   const int32_t first = run->first, last = run->second;
+  const auto above = std::next(run);
   if (first < n)
     run->second = n - 1;
   else
     runs_.erase(run);
-  if (n < last) InsertAs(runs_, std::move(spare), n + 1, last);
+  if (n < last) InsertAs(runs_, above, std::move(spare), n + 1, last);
 }
 
 void CNameNumbers::Rename(const CStr& from, CPrepared&& to) noexcept {

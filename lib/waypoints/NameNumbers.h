@@ -53,6 +53,7 @@ class CNameNumbers {
   CStr MakeName() const;
 
  private:
+  void JoinRuns(int32_t n, TCounts::node_type node) noexcept;
   void Remove(int32_t n) noexcept;
 
   CStr base_;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "lib/foundation/format/Convert.h"
 #include "lib/waypoints/ItemId.h"
 #include "lib/waypoints/ItemList.h"
 #include "lib/waypoints/NameNumbers.h"
@@ -91,6 +94,40 @@ TEST(ItemNames, NumbersFollowAddsRemovalsAndRenames) {
   EXPECT_EQ(numbers.LowestFree(), 6);
   numbers.RemoveName(CStr("Group 4"));
   EXPECT_STREQ(numbers.MakeName().c_str(), "Group 4");
+}
+
+// Numbers taken, let go and renamed at random, a few at a time, so that runs
+// are joined and split every way: the lowest free number is always the one
+// that a plain count of the names in use gives.
+TEST(ItemNames, TheLowestFreeNumberFollowsEveryJoinAndSplitOfRuns) {
+  CNameNumbers numbers;
+  numbers.Reset(CStr("R"));
+  std::vector<int32_t> used;
+  auto name = [](int32_t n) { return CStr("R") + IntToStr(n); };
+  auto lowestUnused = [&] {
+    int32_t n = 1;
+    while (std::count(used.begin(), used.end(), n) > 0) ++n;
+    return n;
+  };
+  std::mt19937 random(7);
+  for (int step = 0; step < 20000; ++step) {
+    const int32_t n = static_cast<int32_t>(random() % 40) + 1;
+    const uint32_t what = random() % 3;
+    if (what == 0 || used.empty()) {
+      numbers.AddName(name(n));
+      used.push_back(n);
+    } else {
+      const size_t at = random() % used.size();
+      if (what == 1) {
+        numbers.RemoveName(name(used[at]));
+        used.erase(used.begin() + static_cast<std::ptrdiff_t>(at));
+      } else {
+        numbers.Rename(name(used[at]), name(n));
+        used[at] = n;
+      }
+    }
+    ASSERT_EQ(numbers.LowestFree(), lowestUnused()) << "step " << step;
+  }
 }
 
 TEST(ItemLists, SearchSortInsertAndRemoveByIdentity) {
