@@ -507,10 +507,11 @@ CStr* CWaypointManager::GetDefaultGroupName() {
   return &defaultGroupName_;
 }
 
+// Each type on its own: one whose icon cannot be made keeps its old one, and
+// the others still follow the night.
 void TD_STDCALL CWaypointManager::OnNightScreenChange(void* context, CNightScreen&,
                                                       ENightScreenChange) {
-  td::GuardVoid([&] {
-    auto& types = static_cast<CWaypointManager*>(context)->types_;
-    for (int32_t i = types.GetCount() - 1; i >= 0; --i) types.GetAt(i)->RebuildIcon();
-  });
+  auto& types = static_cast<CWaypointManager*>(context)->types_;
+  for (int32_t i = types.GetCount() - 1; i >= 0; --i)
+    td::GuardVoid([&] { types.GetAt(i)->RebuildIcon(); });
 }

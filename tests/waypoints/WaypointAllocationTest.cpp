@@ -270,6 +270,38 @@ TEST(WaypointAllocation, AManagerIsMadeWholeOrNotAtAll) {
   });
 }
 
+// A night change that cannot make one type's icon leaves that type with its
+// day icon and dims every other: no type stays bright because one before it
+// failed. (When even the round of listeners cannot be copied, no type hears
+// of the change.)
+TEST(WaypointAllocation, ATypeWhoseNightIconCannotBeMadeLeavesTheOthersDimmed) {
+  CNightScreen* screen = InitializeNightScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->SetBrightness(0.5f);
+  BmpPtr icon = Filled(2, 2, 0xFF808080u);
+  const SWaypointManagerArgs args{
+      0, icon.get(), nullptr, 1, 0, 0, "Tahoma", {10, 1, 0xFF808080u, 8, 0, 0xFF204060u}, 5};
+  CWaypointManager* manager = td::Create<CWaypointManager>(args);
+  ASSERT_NE(manager, nullptr);
+  CStr name("Night");
+  CWaypointDatabase* db = manager->CreateDatabase(&name, 0, 0);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_NE(
+        db->AddType(icon.get(), nullptr, 0, 0.0f, 0.0f, 10, 0, 0xFF808080u, 8, 0, 0xFF808080u),
+        nullptr);
+  const int32_t types = manager->GetTypeCount();
+  td::test::WalkAllocations([&](int32_t n) {
+    screen->SetNight(0);
+    td::test::RunRefusingAllocation(n, [&] { screen->SetNight(1); });
+    int32_t bright = 0;
+    for (int32_t i = 0; i < types; ++i)
+      if (manager->GetType(i)->GetIcon()->Row(1)[1] == 0xFF808080u) ++bright;
+    EXPECT_TRUE(bright <= 1 || bright == types) << n << ": " << bright << " types bright";
+  });
+  screen->SetNight(0);
+  td::Free(manager);
+}
+
 // Slot 0 of a database and of the manager allocates nothing: with the next
 // allocation armed to fail, each goes whole (the native build's leak check
 // sees what stays), and the armed allocation is still waiting afterwards.
