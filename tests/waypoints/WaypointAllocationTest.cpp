@@ -236,17 +236,27 @@ TEST(WaypointAllocation, QueriesAnswerWholeOrLeaveTheListAsItWas) {
   }
 }
 
+// A manager whose built-in type has a grey icon, made under the night screen
+// at half brightness.
+class NightManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen = InitializeNightScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->SetBrightness(0.5f);
+  }
+
+  CNightScreen* screen = nullptr;
+  BmpPtr icon = Filled(2, 2, 0xFF808080u);
+  const SWaypointManagerArgs args{
+      0, icon.get(), nullptr, 1, 0, 0, "Tahoma", {10, 1, 0xFF808080u, 8, 0, 0xFF204060u}, 5};
+};
+
 // A manager is made with its built-in type registered with the night screen
 // and listening to it, or not at all: then the screen holds no colour and no
 // listener more than before (the native build's leak check sees what else
 // stays). The screen's lists are full, so registering makes them grow.
-TEST(WaypointAllocation, AManagerIsMadeWholeOrNotAtAll) {
-  CNightScreen* screen = InitializeNightScreen();
-  ASSERT_NE(screen, nullptr);
-  screen->SetBrightness(0.5f);
-  BmpPtr icon = Filled(2, 2, 0xFF808080u);
-  const SWaypointManagerArgs args{
-      0, icon.get(), nullptr, 1, 0, 0, "Tahoma", {10, 1, 0xFF808080u, 8, 0, 0xFF204060u}, 5};
+TEST_F(NightManager, IsMadeWholeOrNotAtAll) {
   td::test::WalkAllocations([&](int32_t n) {
     CNightScreenFill fill(screen);
     const int32_t colours = screen->RegisteredARGB().GetCount();
@@ -274,13 +284,7 @@ TEST(WaypointAllocation, AManagerIsMadeWholeOrNotAtAll) {
 // day icon and dims every other: no type stays bright because one before it
 // failed. (When even the round of listeners cannot be copied, no type hears
 // of the change.)
-TEST(WaypointAllocation, ATypeWhoseNightIconCannotBeMadeLeavesTheOthersDimmed) {
-  CNightScreen* screen = InitializeNightScreen();
-  ASSERT_NE(screen, nullptr);
-  screen->SetBrightness(0.5f);
-  BmpPtr icon = Filled(2, 2, 0xFF808080u);
-  const SWaypointManagerArgs args{
-      0, icon.get(), nullptr, 1, 0, 0, "Tahoma", {10, 1, 0xFF808080u, 8, 0, 0xFF204060u}, 5};
+TEST_F(NightManager, ATypeWhoseNightIconCannotBeMadeLeavesTheOthersDimmed) {
   CWaypointManager* manager = td::Create<CWaypointManager>(args);
   ASSERT_NE(manager, nullptr);
   CStr name("Night");
