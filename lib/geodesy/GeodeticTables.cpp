@@ -62,8 +62,7 @@ void CGeodeticTables::AddDatum(const SDatumRow& row) {
   auto d = std::make_unique<SGeodeticDatum>();
   GeodeticDatumSetup(*d, kDatumTableRow, row.code, row.name, row.area, row.source, EllipsoidSafe(row.ellipsoid), params,
                      kNoShift, kNoShift, m_WGS84Ellipsoid);
-  m_Datums.Add(d.get());
-  d.release();
+  m_Datums.Adopt(std::move(d));
 }
 
 void CGeodeticTables::InitDatumNumbers() {
@@ -117,8 +116,7 @@ const SGeodeticDatum* CGeodeticTables::AddCreatedDatum(CList<SGeodeticDatum>& li
                                                        const SGeo2D& refPoint, const SGeo2D& shift) {
   auto d = std::make_unique<SGeodeticDatum>();
   GeodeticDatumSetup(*d, kind, "", "", "", "", ellipsoid, params, refPoint, shift, m_WGS84Ellipsoid);
-  list.Add(d.get());
-  return d.release();
+  return list.Adopt(std::move(d));
 }
 
 const SGeodeticDatum* CGeodeticTables::CreateDatumByDef(const SGeodeticEllipsoid* ellipsoid,
@@ -155,8 +153,7 @@ const SGeodeticEllipsoid* CGeodeticTables::CreateEllipsoidByDef(double a, double
   }
   auto e = std::make_unique<SGeodeticEllipsoid>();
   GeodeticEllipsoidSetup(*e, kEllipsoidByDefinition, 0, "", "", "", a, invF);
-  m_CreatedEllipsoids.Add(e.get());
-  return e.release();
+  return m_CreatedEllipsoids.Adopt(std::move(e));
 }
 
 bool CGeodeticTables::IsKnownDatum(const SGeodeticDatum* datum) {

@@ -30,9 +30,7 @@ SNMEAReport CNMEAMsgQueue::Update(uint32_t talker, uint32_t type, double time) {
     if (current->Interval > report.CurrentInterval) report.CurrentInterval = current->Interval;
   }
   if (!entry) {
-    auto added = std::make_unique<SNMEAMsg>(SNMEAMsg{time, talker, type, -1.0f});
-    items_.Add(added.get());
-    entry = added.release();
+    entry = items_.Adopt(std::make_unique<SNMEAMsg>(SNMEAMsg{time, talker, type, -1.0f}));
   }
   entry->Time = time;
   entry->Interval = report.Interval;

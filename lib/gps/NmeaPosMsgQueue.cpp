@@ -43,9 +43,7 @@ bool CNMEAPosMsgQueue::Update(uint32_t talker, uint32_t type, const SGeo3D& posi
     derived = seconds > 0.01f;
     if (derived) DeriveCourseAndSpeed(entry->Position, position, seconds, course, speed);
   } else {
-    auto added = std::make_unique<SNMEAPosMsg>(SNMEAPosMsg{time, position, talker, type});
-    items_.Add(added.get());
-    entry = added.release();
+    entry = items_.Adopt(std::make_unique<SNMEAPosMsg>(SNMEAPosMsg{time, position, talker, type}));
   }
   entry->Time = time;
   entry->Position = position;

@@ -102,8 +102,7 @@ CWaypointDatabase* TD_STDCALL CWaypointManager::CreateDatabase(const CStr* name,
   return td::Guard(static_cast<CWaypointDatabase*>(nullptr), [&] {
     td::TObjectPtr<CWaypointDatabase> database(
         new CWaypointDatabase(this, *name, contentVersion, locked ? kDatabaseLocked : 0));
-    databases_.Add(database.get());
-    return database.release();
+    return databases_.Adopt(std::move(database));
   });
 }
 
@@ -111,8 +110,7 @@ CWaypointRoute* TD_STDCALL CWaypointManager::CreateRoute() {
   return td::Guard(static_cast<CWaypointRoute*>(nullptr), [&] {
     td::TObjectPtr<CWaypointRoute> route(
         new CWaypointRoute(BuiltInArgs(kItemFreeStanding, NowSecondsSince2000(), this)));
-    ownRoutes_.Add(route.get());
-    return route.release();
+    return ownRoutes_.Adopt(std::move(route));
   });
 }
 

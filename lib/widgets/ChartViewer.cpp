@@ -402,9 +402,7 @@ bool CTCF2ChartViewer::RebuildVisible(CGeodeticCalibration* view, TChartVisibili
       if (chart->GetCoverage(circle.Vector, circle.Radius, *view, entry.Zoom, entry.Coverage,
                              entry.RelativeArea, cut)) {
         entry.BoundsCut = cut;
-        auto added = std::make_unique<SChartVisibility>(entry);
-        list.Add(added.get());
-        added.release();
+        list.Adopt(std::make_unique<SChartVisibility>(entry));
       } else {
         WithdrawTiles(chart);
       }

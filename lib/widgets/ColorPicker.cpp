@@ -190,8 +190,7 @@ void CColorPickerForm::MakePresets() {
     auto preset = std::make_unique<CPanel>(nullptr);
     preset->Color = PresetColor(i);
     preset->OnClick = PresetClick;
-    Presets.Add(preset.get());
-    preset.release();
+    Presets.Adopt(std::move(preset));
   }
 }
 

@@ -180,7 +180,8 @@ CKeyboardWindow::~CKeyboardWindow() {
 }
 
 void CKeyboardWindow::CreateCharacterKeys() {
-  // Keys owns them: room for all first, so that no key is made without an owner.
+  // Keys owns them: room for the character keys and the decimal key first,
+  // so that no key is made without an owner.
   Keys.Reserve(static_cast<int32_t>(std::size(kCharKeys)) + 1);
   for (const SCharKey& key : kCharKeys) {
     auto* button = new CButton(nullptr, CStr(key.lower), KeyFont);

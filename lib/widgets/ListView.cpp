@@ -200,9 +200,7 @@ bool CListView::IsPressedItem(const CListItem* item) const {
 }
 
 CListItem* CListView::AddItem() {
-  auto made = std::make_unique<CListItem>(this);
-  Items.Add(made.get());
-  CListItem* item = made.release();
+  CListItem* item = Items.Adopt(std::make_unique<CListItem>(this));
   ForgetGesture();
   CControlWatch added(item);
   ItemTextChanged(item);

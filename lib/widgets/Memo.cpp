@@ -66,8 +66,7 @@ void CMemo::AddLine(const CStr& text) {
   auto line = std::make_unique<CStr>(text);
   Lines.Reserve(Lines.GetCount() + 1);
   LineHeights.Add(height);
-  Lines.Add(line.get());
-  line.release();
+  Lines.Adopt(std::move(line));
   ContentWidth = width;
   TotalHeight += height;
   UpdateScrollBars();

@@ -71,8 +71,7 @@ CArray<int32_t>& CAutoPage::AddRow(int32_t group, TControlList controls) {
     item->Widths.Add(-1);
     item->Height = std::max(item->Height, control->GetHeight());
   }
-  Items.Add(item.get());
-  return item.release()->Widths;
+  return Items.Adopt(std::move(item))->Widths;
 }
 
 void CAutoPage::AddSeparator(int32_t group, int32_t height, bool drawLine) {
@@ -81,8 +80,7 @@ void CAutoPage::AddSeparator(int32_t group, int32_t height, bool drawLine) {
   item->Group = group;
   item->Separator = true;
   item->Line = drawLine;
-  Items.Add(item.get());
-  item.release();
+  Items.Adopt(std::move(item));
 }
 
 int32_t CAutoPage::CutEnd(int32_t i) const { return i > 0 && Items[i - 1]->Separator ? i - 1 : i; }

@@ -44,10 +44,9 @@ TLinkList::~TLinkList() { m_Links.Clear(); }
 
 SLinkInfo* TLinkList::Add(uint32_t type, const CStr& file, const CStr& description) {
   CheckType("Add", type);
-  auto link = std::make_unique<SLinkInfo>(SLinkInfo{type, file, description});
-  m_Links.Add(link.get());
+  SLinkInfo* link = m_Links.Adopt(std::make_unique<SLinkInfo>(SLinkInfo{type, file, description}));
   m_Modified = true;
-  return link.release();
+  return link;
 }
 
 // The new links are made and room for them is held before the first is

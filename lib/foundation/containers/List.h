@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -43,6 +44,15 @@ class CList {
     if (count_ == capacity_) Grow();
     items_[count_] = item;
     return count_++;
+  }
+
+  // Adds an item made for the list and returns it. Until the list holds it
+  // the pointer owns it: when the list cannot take it (no memory, a sorted
+  // list's duplicate) the item is destroyed and the list stays as it was.
+  template <class Deleter>
+  T* Adopt(std::unique_ptr<T, Deleter> item) {
+    Add(item.get());
+    return item.release();
   }
 
   // Lowering the count destroys owned items, the last first.

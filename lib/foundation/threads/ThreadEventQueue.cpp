@@ -13,8 +13,7 @@ void CThreadEventQueue::Post(const SCallback& event, CThread* sender) {
   auto queued = std::make_unique<SThreadEvent>(
       SThreadEvent{reinterpret_cast<TThreadEventFunc>(event.Function), event.Context, sender});
   CCriticalSectionLock guard(m_Lock);
-  m_Events.Add(queued.get());
-  queued.release();
+  m_Events.Adopt(std::move(queued));
 }
 
 bool CThreadEventQueue::ProcessOne() {
