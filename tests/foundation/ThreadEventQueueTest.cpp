@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "lib/foundation/app/Application.h"
+
 #include "tests/AllocationSeam.h"
 
 namespace {
@@ -50,6 +54,35 @@ TEST(ThreadEventQueue, PostThatCannotGrowTheListKeepsNothing) {
   queue.ProcessAll();
   EXPECT_EQ(refusedRuns, 0);
   EXPECT_EQ(laterRuns, 1);
+}
+
+// An event whose callback pumps messages (a host's progress callback that
+// shows a message box) dispatches the wake-up of an event posted meanwhile;
+// the queue is busy then and runs nothing, so the outer call must.
+struct SNested {
+  CThreadEventQueue* Queue;
+  int LaterRuns = 0;
+  int NestedRuns = 0;
+};
+
+void CountLater(void* context, CThread*) { ++static_cast<SNested*>(context)->LaterRuns; }
+
+void PumpWhileAWorkerPosts(void* context, CThread*) {
+  SNested* nested = static_cast<SNested*>(context);
+  std::thread worker([nested] { nested->Queue->Post(MakeCallback(CountLater, nested), nullptr); });
+  worker.join();
+  nested->Queue->ProcessAll();  // the worker's wake-up, dispatched by the modal loop
+  nested->NestedRuns = nested->LaterRuns;
+}
+
+TEST(ThreadEventQueueThreads, AnEventPostedDuringANestedDispatchStillRuns) {
+  CThreadEventQueue queue(CurrentThreadId());
+  SNested nested{&queue};
+  queue.Post(MakeCallback(PumpWhileAWorkerPosts, &nested), nullptr);
+  queue.ProcessAll();
+  EXPECT_EQ(nested.NestedRuns, 0) << "ran inside the running event";
+  EXPECT_EQ(nested.LaterRuns, 1);
+  EXPECT_EQ(queue.GetCount(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -121,6 +122,61 @@ TEST(Thread, WaitForBeforeResumeSkipsExecuteButReportsTheEnd) {
   EXPECT_TRUE(thread.WaitFor(5000));
   EXPECT_TRUE(log.Values.empty());
   EXPECT_EQ(terminated, 1);
+}
+
+// A host's progress callback that shows a message box: it pumps messages
+// while the worker ends, so the wake-up of the worker's end is dispatched
+// inside it, while the main queue is busy with the progress event.
+struct SModalProgress {
+  const CThread* Worker = nullptr;
+  std::atomic<bool> Showing{false};
+  std::atomic<bool> Closed{false};
+  int Terminated = 0;
+};
+
+void ShowUntilTheWorkerEnds(void* context, CThread*) {
+  SModalProgress* modal = static_cast<SModalProgress*>(context);
+  modal->Showing = true;
+  for (int i = 0; i < 5000 && !modal->Worker->IsFinished(); ++i) {
+    PumpMessages();
+    Sleep(1);
+  }
+  PumpMessages();
+  modal->Closed = true;
+}
+
+// Reports progress once, and ends while the host shows it.
+class CProgressWorker : public CThread {
+ public:
+  explicit CProgressWorker(SModalProgress& modal) : CThread(nullptr, "progress"), m_Modal(modal) {
+    m_Modal.Worker = this;
+    OnTerminate = MakeCallback(CountTerminate, &m_Modal.Terminated);
+  }
+  ~CProgressWorker() override { WaitForEnd(); }
+
+ protected:
+  void Execute(uint32_t&) override {
+    PostEvent(MakeCallback(ShowUntilTheWorkerEnds, &m_Modal));
+    while (!m_Modal.Showing && !IsTerminating()) Sleep(1);
+  }
+
+ private:
+  SModalProgress& m_Modal;
+};
+
+TEST(Thread, AnEndPostedWhileTheHostShowsProgressStillReachesTheHost) {
+  SModalProgress modal;
+  CProgressWorker worker(modal);
+  worker.Resume();
+  for (int i = 0; i < 5000 && !modal.Closed; ++i) {  // the host's message loop
+    PumpMessages();
+    Sleep(1);
+  }
+  ASSERT_TRUE(modal.Closed);
+  ASSERT_TRUE(worker.IsFinished());
+  PumpMessages();
+  EXPECT_EQ(modal.Terminated, 1);
+  EXPECT_EQ(g_MainThreadEventQueue->GetCount(), 0);
 }
 
 template <typename Thrown>

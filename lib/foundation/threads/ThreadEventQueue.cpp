@@ -18,11 +18,9 @@ void CThreadEventQueue::Post(const SCallback& event, CThread* sender) {
 
 bool CThreadEventQueue::ProcessOne() {
   SThreadEvent* event = nullptr;
-  int count = 0;
   {
     CCriticalSectionLock guard(m_Lock);
-    count = m_Events.GetCount();
-    if (m_Busy || count == 0) return false;
+    if (m_Busy || m_Events.GetCount() == 0) return false;
     event = m_Events.GetAt(0);
     m_Events.Delete(0);
     m_Busy = 1;
@@ -32,9 +30,13 @@ bool CThreadEventQueue::ProcessOne() {
     event->Function(event->Context, event->Sender);
   } catch (...) {
   }
-  m_Busy = 0;
   delete event;
-  return count > 1;
+  // Counted after the event ran: one that pumped messages may have met the
+  // wake-ups of later posts while the queue was busy, and those events are
+  // left to this call's caller.
+  CCriticalSectionLock guard(m_Lock);
+  m_Busy = 0;
+  return m_Events.GetCount() > 0;
 }
 
 void CThreadEventQueue::ProcessAll() {

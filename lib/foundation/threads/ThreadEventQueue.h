@@ -30,7 +30,9 @@ class CThreadEventQueue {
   // Queues the event; any thread may call it. Throws std::bad_alloc when
   // memory runs out, leaving the queue as it was.
   virtual void Post(const SCallback& event, CThread* sender);
-  // Runs the first event unless one is running already; whether more wait.
+  // Runs the first event unless one is running already (a nested call runs
+  // nothing); whether events wait once it has run, those posted while it ran
+  // included. Owner thread only.
   bool ProcessOne();
   void ProcessAll();
   // Drops the events of a sender that is going away.
