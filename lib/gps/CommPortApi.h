@@ -17,6 +17,7 @@ struct SCommPortApi {
   BOOL(WINAPI* CloseHandle)(HANDLE);
   BOOL(WINAPI* GetCommProperties)(HANDLE, LPCOMMPROP);
   void(WINAPI* OutputDebugStringA)(LPCSTR);
+  BOOL(WINAPI* CancelSynchronousIo)(HANDLE);
 };
 
 // The real functions.
