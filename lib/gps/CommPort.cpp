@@ -87,15 +87,13 @@ void* CCommPort::OpenDevice(uint32_t& error) {
   char device[32];
   std::snprintf(device, sizeof device, "\\\\.\\COM%u", static_cast<unsigned>(m_PortNumber));
   Sleep(kOpenDelayMs);
-  HANDLE handle = g_CommPortApi.CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                            OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
+  CCommHandle port(g_CommPortApi.CreateFileA(device, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+  if (!port.IsOpen()) {
     error = OpenErrorCode(GetLastError());
     return INVALID_HANDLE_VALUE;
   }
-  if (ConfigureDevice(handle, error)) return handle;
-  g_CommPortApi.CloseHandle(handle);
-  return INVALID_HANDLE_VALUE;
+  return ConfigureDevice(port.Get(), error) ? port.Release() : INVALID_HANDLE_VALUE;
 }
 
 bool CCommPort::ConfigureDevice(void* handle, uint32_t& error) {

@@ -75,11 +75,12 @@ class CCommPort : public CObject {
  private:
   friend class CCommReadThread;
 
-  // Read thread: the handle to read from (invalid once closed), a received
-  // chunk, and the closing of the handle that ends a blocked read.
+  // Read thread: the handle to read from, open until the thread has ended,
+  // and a received chunk.
   void* CurrentHandle();
   // Whether the owner needs one more receive event (see CCommPacketList::Add).
   bool AddPacket(const uint8_t* data, uint32_t size, uint64_t stamp);
+  // Closes the handle; only once no read thread uses it.
   void CloseHandleLocked();
 
   void OpenChecked(const char* name, uint32_t& error);

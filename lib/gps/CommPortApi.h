@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "lib/foundation/core/HandleOwner.h"
+
 struct SCommPortApi {
   HANDLE(WINAPI* CreateFileA)
   (LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
@@ -15,9 +17,17 @@ struct SCommPortApi {
   BOOL(WINAPI* CloseHandle)(HANDLE);
   BOOL(WINAPI* GetCommProperties)(HANDLE, LPCOMMPROP);
   void(WINAPI* OutputDebugStringA)(LPCSTR);
+  BOOL(WINAPI* CancelSynchronousIo)(HANDLE);
 };
 
 // The real functions.
 extern const SCommPortApi kCommPortSystemApi;
 // The table every port and the baud-rate probe call through.
 extern SCommPortApi g_CommPortApi;
+
+// Closes a port's handle through the table.
+struct SCloseCommHandle {
+  void operator()(HANDLE handle) const noexcept { g_CommPortApi.CloseHandle(handle); }
+};
+// A port's handle, closed through the table when its owner goes.
+using CCommHandle = CHandleOwner<SCloseCommHandle>;

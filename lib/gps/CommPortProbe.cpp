@@ -34,6 +34,18 @@ void AddSettableRates(HANDLE handle, const CStr& device, CArray<int32_t>& rates)
     if (properties.dwSettableBaud & baud.Bit) rates.Add(baud.Rate);
 }
 
+// Opens the port for queries only and adds the rates it can be set to; the
+// port is closed again however this ends.
+void AddRatesOfOpenedPort(const char* name, const CStr& device, CArray<int32_t>& rates) {
+  const CCommHandle port(g_CommPortApi.CreateFileA(name, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  DebugLine(device + " Start\n");
+  if (!port.IsOpen()) {
+    DebugLine(device + " Not opened\n\n");
+    return;
+  }
+  AddSettableRates(port.Get(), device, rates);
+}
+
 }  // namespace
 
 void EnumCommPorts(CArray<int32_t>& ports) {
@@ -49,13 +61,6 @@ void ProbeCommPortBaudRates(uint32_t portNumber, CArray<int32_t>& rates) {
   std::snprintf(name, sizeof name, "\\\\.\\COM%u", static_cast<unsigned>(portNumber));
   const CStr device(name);
   Sleep(200);
-  HANDLE handle = g_CommPortApi.CreateFileA(name, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  DebugLine(device + " Start\n");
-  if (handle == INVALID_HANDLE_VALUE) {
-    DebugLine(device + " Not opened\n\n");
-  } else {
-    AddSettableRates(handle, device, rates);
-    g_CommPortApi.CloseHandle(handle);
-  }
+  AddRatesOfOpenedPort(name, device, rates);
   DebugLine(device + " End\n");
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr uint32_t kFirstWaitMs = 500;
+// Far longer than the port's read time-out.
+constexpr uint32_t kReadEndWaitMs = 500;
 
 }  // namespace
 
@@ -17,23 +18,18 @@ CCommReadThread::CCommReadThread(CThread* owner, CCommPort* port, const char* na
     : CThread(owner, name), m_Port(port) {}
 
 CCommReadThread::~CCommReadThread() {
-  if (!WaitForEnd(kFirstWaitMs)) {
-    m_Port->CloseHandleLocked();
-    WaitForEnd();
-  }
+  while (!WaitForEnd(kReadEndWaitMs)) g_CommPortApi.CancelSynchronousIo(GetThreadHandle());
 }
 
 void CCommReadThread::Execute(uint32_t& result) {
   result = 0;
+  const HANDLE handle = m_Port->CurrentHandle();
   uint8_t buffer[CCommPacketList::kMaxPacketSize];
   while (!IsTerminating()) {
-    HANDLE handle = m_Port->CurrentHandle();
     DWORD count = 0;
-    if (handle == INVALID_HANDLE_VALUE ||
-        !g_CommPortApi.ReadFile(handle, buffer, sizeof buffer, &count, nullptr))
-      break;
+    if (!g_CommPortApi.ReadFile(handle, buffer, sizeof buffer, &count, nullptr)) break;
     if (count > 0 && m_Port->AddPacket(buffer, count, ReadClock()))
       PostEvent(MakeCallback(CCommPort::ReceiveEvent, m_Port));
   }
-  if (!IsTerminating() && m_Port->CurrentHandle() != INVALID_HANDLE_VALUE) result = kErrComRead;
+  if (!IsTerminating()) result = kErrComRead;
 }

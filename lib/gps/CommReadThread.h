@@ -11,11 +11,15 @@ class CCommPort;
 
 class CCommReadThread : public CThread {
  public:
-  // Suspended; the port sets the terminate event and resumes it.
+  // Suspended; the port sets the terminate event and resumes it. The port's
+  // handle must stay open until the thread has been destroyed.
   CCommReadThread(CThread* owner, CCommPort* port, const char* name);
-  // Ends the thread without running any queued event: waits 500 ms for the
-  // read time-out, then closes the port's handle to end a blocked read and
-  // waits for good. The events the thread posted are dropped.
+  // Ends the thread without running any queued event, and returns only once
+  // it has ended: a read returns within the port's read time-out, and one
+  // that has not after 500 ms is cancelled, as often as it takes. The handle
+  // is never closed under a read, so no read can reach another device that
+  // was given the same handle value. The events the thread posted are
+  // dropped.
   ~CCommReadThread() override;
 
  protected:

@@ -9,6 +9,7 @@
 
 #include "lib/foundation/time/DateTime.h"
 #include "lib/foundation/core/ErrorCodes.h"
+#include "tests/AllocationSeam.h"
 #include "tests/foundation/RuntimeTestFiles.h"
 
 namespace {
@@ -104,21 +105,44 @@ TEST(FileTools, FileDatesInLocalTime) {
   RemoveFile(path);
 }
 
-TEST(FileTools, FindFilesSkipsDotEntriesAndDescends) {
-  const CStr root = ScratchPath("find");
+// A folder holding a.txt and sub\b.txt.
+void MakeFindTree(const CStr& root) {
   CreateDirectoryA(root.c_str(), nullptr);
   CreateDirectoryA((root + "\\sub").c_str(), nullptr);
   WriteBytes(root + "\\a.txt", "a");
   WriteBytes(root + "\\sub\\b.txt", "b");
+}
+
+// Removes the tree; false when some of it could not go, as a folder that a
+// search still holds open cannot.
+bool RemoveFindTree(const CStr& root) {
+  bool removed = DeleteFileA((root + "\\sub\\b.txt").c_str()) != 0;
+  removed &= DeleteFileA((root + "\\a.txt").c_str()) != 0;
+  removed &= RemoveDirectoryA((root + "\\sub").c_str()) != 0;
+  removed &= RemoveDirectoryA(root.c_str()) != 0;
+  return removed;
+}
+
+TEST(FileTools, FindFilesSkipsDotEntriesAndDescends) {
+  const CStr root = ScratchPath("find");
+  MakeFindTree(root);
   CStrList found(false);
   FindFiles(root, "*.txt", true, found);
   ASSERT_EQ(found.GetCount(), 2);
   EXPECT_EQ(found.GetString(0), root + "\\a.txt");
   EXPECT_EQ(found.GetString(1), root + "\\sub\\b.txt");
-  RemoveFile(root + "\\sub\\b.txt");
-  RemoveFile(root + "\\a.txt");
-  RemoveDirectoryA((root + "\\sub").c_str());
-  RemoveDirectoryA(root.c_str());
+  EXPECT_TRUE(RemoveFindTree(root));
+}
+
+TEST(FileTools, FindFilesClosesItsSearchesWhicheverAllocationIsRefused) {
+  const CStr root = ScratchPath("findwalk");
+  const int32_t allocations = td::test::WalkAllocations([&](int32_t n) {
+    MakeFindTree(root);
+    CStrList found(false);
+    td::test::RunRefusingAllocation(n, [&] { FindFiles(root, "*.txt", true, found); });
+    EXPECT_TRUE(RemoveFindTree(root)) << "allocation " << n << " refused";
+  });
+  EXPECT_GT(allocations, 0);
 }
 
 TEST(FileTools, RunAndWaitGivesTheExitCode) {

@@ -15,6 +15,7 @@ tdlib_add_tests(gps
     TrackAllocationTest.cpp
     TrackFileTest.cpp
   WINDOWS
+    CommPortHandleTest.cpp
     CommPortTest.cpp
     NMEADetectorTest.cpp
 )

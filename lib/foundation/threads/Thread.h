@@ -49,6 +49,8 @@ class CThread {
   // Requests termination and waits up to timeout ms for the thread to end,
   // running no event; whether it has finished.
   bool WaitForEnd(uint32_t timeout = 0xFFFFFFFF);
+  // The system thread's handle, null when it could not be created.
+  void* GetThreadHandle() const { return m_Handle; }
 
  private:
   static unsigned TD_STDCALL Body(void* self);
