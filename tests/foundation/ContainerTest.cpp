@@ -253,6 +253,50 @@ TEST(SortedList, InsertsInOrderAndRejectsDuplicates) {
   EXPECT_EQ(index, 2);
 }
 
+// Probes in order of their last digit: probe 12 equals probe 2.
+int CompareLastDigits(const Probe* a, const Probe* b) { return a->id % 10 - b->id % 10; }
+
+// An owning list of probes 0 to 3 adopts probe 12: a list that does not take
+// it destroys it, and a sorted list that ignores it answers with probe 2.
+TEST(List, AdoptDestroysAnItemTheListDoesNotTake) {
+  constexpr int32_t kPlain = -1;
+  const struct {
+    const char* name;
+    int32_t duplicates;  // of a sorted list, or kPlain
+    bool taken, throws;
+  } cases[] = {
+      {"plain list", kPlain, true, false},
+      {"sorted list, duplicates accepted", kDupAccept, true, false},
+      {"sorted list, duplicates ignored", kDupIgnore, false, false},
+      {"sorted list, duplicates refused", kDupError, false, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> log;
+    std::unique_ptr<CList<Probe>> list;
+    if (c.duplicates == kPlain) {
+      list = std::make_unique<CList<Probe>>(true);
+    } else {
+      auto sorted = std::make_unique<CSortedList<Probe>>(true, CompareLastDigits);
+      sorted->SetDuplicates(c.duplicates);
+      list = std::move(sorted);
+    }
+    for (int id = 0; id < 4; ++id) list->Add(new Probe(id, &log));
+    Probe* answer = nullptr;
+    bool threw = false;
+    try {
+      answer = list->Adopt(td::TObjectPtr<Probe>(new Probe(12, &log)));
+    } catch (const CListError&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, c.throws) << c.name;
+    EXPECT_EQ(list->GetCount(), c.taken ? 5 : 4) << c.name;
+    EXPECT_EQ(log, c.taken ? std::vector<int>{} : std::vector<int>{12}) << c.name;
+    if (!c.throws) {
+      EXPECT_EQ(answer->id, c.taken ? 12 : 2) << c.name;
+    }
+  }
+}
+
 TEST(List, InsertExchangeAndOwnershipSwitch) {
   std::vector<int> log;
   CList<Probe> list(false);
