@@ -413,14 +413,23 @@ std::string Picture(CMemoryStream& stream) {
          "@" + std::to_string(stream.GetPosition());
 }
 
+// A memory stream of ten bytes grown by SetSize: the bytes beyond the ten
+// are undefined, so only their count shows.
+std::string GrownPicture(CMemoryStream& stream) {
+  const std::string picture = Picture(stream);
+  return picture.substr(0, 10) + "+" + std::to_string(stream.GetSize() - 10) +
+         picture.substr(picture.rfind('@'));
+}
+
 // A row that makes its object, then changes it with allocation n refused; a
-// change answers whether it succeeded, and an exception is a failure.
+// change answers whether it succeeded, and an exception is a failure. The
+// picture shows what the change defines.
 template <class Object, class Make>
-std::function<td::test::SChangeRun(int32_t)> Change(Make make,
-                                                    std::function<bool(Object&)> change) {
-  return [make, change](int32_t n) {
-    return td::test::RunChange(n, make, change, [](auto& object) { return Picture(object); });
-  };
+std::function<td::test::SChangeRun(int32_t)> Change(
+    Make make, std::function<bool(Object&)> change,
+    std::string (*picture)(Object&) = [](Object& object) { return Picture(object); }) {
+  return
+      [make, change, picture](int32_t n) { return td::test::RunChange(n, make, change, picture); };
 }
 
 std::unique_ptr<CStr> Text() {
@@ -530,8 +539,10 @@ std::vector<td::test::SChangeRow> ChangeRows() {
                                return m.Write(bytes.data(), 2000) == 2000;
                              }))},
       {"memory stream: size raised", false,
-       Change<CMemoryStream>(TenBytes, std::function<bool(CMemoryStream&)>(
-                                           [](CMemoryStream& m) { return m.SetSize(5000); }))},
+       Change<CMemoryStream>(TenBytes, std::function<bool(CMemoryStream&)>([](CMemoryStream& m) {
+                               return m.SetSize(5000);
+                             }),
+                             GrownPicture)},
       {"memory stream: size lowered", false,
        Change<CMemoryStream>(TenBytes, std::function<bool(CMemoryStream&)>(
                                            [](CMemoryStream& m) { return m.SetSize(2); }))},
