@@ -19,6 +19,9 @@ inline void ArmAllocationFailure(int32_t n) { td::AllocationFaultArm(n); }
 // Disarms; true when the armed allocation did fail (asked again before the
 // next arming, it gives the same answer).
 inline bool DisarmAllocationFailure() { return td::AllocationFaultDisarm(); }
+// Forgets the answer and gives the thread's place in the seam back: a thread
+// that armed does so before it ends.
+inline void ForgetAllocationFailure() { td::AllocationFaultArm(-1); }
 
 // A walk costs a whole run of its operation per allocation, and the i686
 // programs may run under a slow emulator: they walk only the rows of a walk

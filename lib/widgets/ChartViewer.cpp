@@ -358,7 +358,8 @@ CTCF2ChartViewer::TViewPtr CTCF2ChartViewer::ZoomedView(double factor, const SPo
 bool CTCF2ChartViewer::QueryZoom(CGeodeticCalibration& candidate, const SPointD& point,
                                  double& factor) {
   TChartVisibilityList entries(true);
-  if (!RebuildVisible(&candidate, entries)) return false;
+  BuildVisible(&candidate, entries);
+  if (!RaiseEvent(this, OnVisibleChartsChange, GetOwner(), this, &entries)) return false;
   SortVisible(entries);
   return RaiseEvent(this, OnVisibleChartsChange, GetOwner(), this, &entries) &&
          RaiseEvent(this, OnZoomQuery, GetOwner(), this, &entries, &candidate, point, factor);
@@ -391,8 +392,7 @@ void CTCF2ChartViewer::ShowArrivedTiles() {
 
 // Visible charts -----------------------------------------------------------
 
-bool CTCF2ChartViewer::RebuildVisible(CGeodeticCalibration* view, TChartVisibilityList& list) {
-  list.Clear();
+void CTCF2ChartViewer::BuildVisible(CGeodeticCalibration* view, TChartVisibilityList& list) {
   if (view != nullptr) {
     const SViewCircle circle = ViewCircle(*view, CentrePix, Width, Height);
     for (int32_t i = 0; i < Charts.GetCount(); ++i) {
@@ -409,7 +409,6 @@ bool CTCF2ChartViewer::RebuildVisible(CGeodeticCalibration* view, TChartVisibili
     }
   }
   SortVisible(list);
-  return RaiseEvent(this, OnVisibleChartsChange, GetOwner(), this, &list);
 }
 
 void CTCF2ChartViewer::SortVisible(TChartVisibilityList& list) {
@@ -424,9 +423,12 @@ void CTCF2ChartViewer::SortVisible(TChartVisibilityList& list) {
 
 bool CTCF2ChartViewer::UpdateVisible() {
   if (UpdateCount != 0) return true;
-  // The cursor entries point into the list about to be rebuilt.
+  TChartVisibilityList built(true);
+  BuildVisible(View, built);
+  // The cursor entries point into the list about to be replaced.
   ClearCursorCharts();
-  return RebuildVisible(View, VisibleCharts);
+  VisibleCharts.Swap(built);
+  return RaiseEvent(this, OnVisibleChartsChange, GetOwner(), this, &VisibleCharts);
 }
 
 // Pointer ------------------------------------------------------------------
@@ -451,13 +453,13 @@ void CTCF2ChartViewer::UpdateCursor() {
 
 void CTCF2ChartViewer::UpdateCursorCharts() {
   if (UpdateCount != 0) return;
-  ClearCursorCharts();
+  TChartVisibilityList atCursor(false);
   double bestSize = kNoPixelSize;
   SChartVisibility* best = nullptr;
   for (int32_t i = 0; i < VisibleCharts.GetCount(); ++i) {
     SChartVisibility* entry = VisibleCharts[i];
     if (!entry->Chart->ContainsPoint(CursorGeo)) continue;
-    ChartsAtCursor.Add(entry);
+    atCursor.Add(entry);
     CGeodeticCalibration& own = entry->Chart->GetCalibration();
     SPointD pixel;
     own.GeoWGS84ToPix(&pixel, &CursorGeo);
@@ -467,8 +469,8 @@ void CTCF2ChartViewer::UpdateCursorCharts() {
       best = entry;
     }
   }
-  if (ChartsAtCursor.GetCount() == 0) return;
-  TopChartAtCursor = ChartsAtCursor[0];
+  ChartsAtCursor.Swap(atCursor);
+  TopChartAtCursor = ChartsAtCursor.GetCount() > 0 ? ChartsAtCursor[0] : nullptr;
   FinestChartAtCursor = best;
 }
 

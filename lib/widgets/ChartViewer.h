@@ -154,11 +154,17 @@ class CTCF2ChartViewer : public CControl {
   // Raises OnVisibleChartsChange and OnZoomQuery, which may change factor.
   [[nodiscard]] bool QueryZoom(CGeodeticCalibration& candidate, const SPointD& point,
                                double& factor);
-  [[nodiscard]] bool RebuildVisible(CGeodeticCalibration* view, TChartVisibilityList& list);
+  // Fills an empty list with the entries of the charts that overlap the
+  // view, in their order, and withdraws the tiles of the others.
+  void BuildVisible(CGeodeticCalibration* view, TChartVisibilityList& list);
   void SortVisible(TChartVisibilityList& list);
+  // Replaces the visible charts with a list built aside: when memory runs
+  // out, the list and the cursor entries stay as they were.
   [[nodiscard]] bool UpdateVisible();
   void ClearCursorCharts();
   void UpdateCursor();
+  // The visible entries under the pointer, listed aside: when memory runs
+  // out, the cursor entries stay as they were.
   void UpdateCursorCharts();
   void WithdrawTiles(CTCF2Chart* chart);
   // Withdraws every chart's tiles and empties the lists, raising nothing.

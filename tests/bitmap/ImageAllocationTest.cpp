@@ -389,12 +389,22 @@ enum EFailure {
   kSilentEmptied,  // slots that resize and cannot report: an empty bitmap
 };
 
+// What a completed operation defines: the size and the pixels, or only the
+// size (a resize leaves the new pixels undefined).
+enum EDefined { kSizeAndPixels, kSizeOnly };
+
+SBitmapState Defined(SBitmapState state, EDefined defined) {
+  if (defined == kSizeOnly) state.bytes.clear();
+  return state;
+}
+
 // An operation on a 6 x 5 bitmap of tagged pixels.
 struct SDrawCase {
   const char* name;
   std::function<void(CBmp32& target)> run;
   EFailure failure;
   EBuilds builds;
+  EDefined defined = kSizeAndPixels;
 };
 
 // A north-up Mercator view of the target, 10 m per pixel.
@@ -437,11 +447,11 @@ std::vector<SDrawCase> DrawCases() {
          DrawGPSCursor(t, NorthUpView(), {3, 2}, 0.5f, star, 5, 0.5f);
        },
        kThrowsKept, kNativeOnly},
-      {"Resize", [](CBmp32& t) { t.Resize(9, 8); }, kThrowsKept, kNativeOnly},
+      {"Resize", [](CBmp32& t) { t.Resize(9, 8); }, kThrowsKept, kNativeOnly, kSizeOnly},
       {"CopyFrom", [=](CBmp32& t) { t.CopyFrom(*source); }, kThrowsKept, kNativeOnly},
       {"ScaleFrom", [=](CBmp32& t) { t.ScaleFrom(*source, 7, 4); }, kThrowsKept, kNativeOnly},
       {"ScaleFrom itself", [](CBmp32& t) { t.ScaleFrom(t, 12, 3); }, kThrowsKept, kNativeOnly},
-      {"SetSize", [](CBmp32& t) { t.SetSize(9, 8); }, kSilentEmptied, kNativeOnly},
+      {"SetSize", [](CBmp32& t) { t.SetSize(9, 8); }, kSilentEmptied, kNativeOnly, kSizeOnly},
       {"Assign", [=](CBmp32& t) { t.Assign(source.get()); }, kSilentEmptied, kNativeOnly},
       {"AssignScaled", [=](CBmp32& t) { t.AssignScaled(source.get(), 7, 4); }, kSilentEmptied,
        kEveryBuild},
@@ -466,14 +476,14 @@ TEST(ImageAllocation, AnOperationThatRunsOutOfMemoryIsWholeOrLeavesTheBitmap) {
     if (!Walked(c.builds)) continue;
     auto complete = MakeTagged(6, 5);
     c.run(*complete);
-    const SBitmapState done = StateOf(*complete);
+    const SBitmapState done = Defined(StateOf(*complete), c.defined);
     ASSERT_FALSE(done == StateOf(*MakeTagged(6, 5))) << c.name << " changes nothing";
     const int32_t allocations = WalkAllocations([&](int32_t n) {
       auto bmp = MakeTagged(6, 5);
       const SBitmapState before = StateOf(*bmp);
       const auto [threw, failed] = RunRefusingAllocation(n, [&] { c.run(*bmp); });
       const SBitmapState after = StateOf(*bmp);
-      const bool complete = !threw && after == done;
+      const bool complete = !threw && Defined(after, c.defined) == done;
       const bool reported = threw == (c.failure == kThrowsKept) &&
                             after == (c.failure == kSilentEmptied ? kEmptyBitmap : before);
       EXPECT_TRUE(complete || (failed && reported)) << c.name << ", allocation " << n;

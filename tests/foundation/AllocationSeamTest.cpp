@@ -136,6 +136,7 @@ TEST(AllocationSeam, EachArmedThreadCountsOnlyItsOwnAllocations) {
     refusedFirst = TextRefused();
     refusedSecond = TextRefused();
     answer = td::test::DisarmAllocationFailure();
+    td::test::ForgetAllocationFailure();
   });
   td::test::ArmAllocationFailure(1);
   step = 1;

@@ -253,6 +253,50 @@ TEST(SortedList, InsertsInOrderAndRejectsDuplicates) {
   EXPECT_EQ(index, 2);
 }
 
+// Probes in order of their last digit: probe 12 equals probe 2.
+int CompareLastDigits(const Probe* a, const Probe* b) { return a->id % 10 - b->id % 10; }
+
+// An owning list of probes 0 to 3 adopts probe 12: a list that does not take
+// it destroys it, and a sorted list that ignores it answers with probe 2.
+TEST(List, AdoptDestroysAnItemTheListDoesNotTake) {
+  constexpr int32_t kPlain = -1;
+  const struct {
+    const char* name;
+    int32_t duplicates;  // of a sorted list, or kPlain
+    bool taken, throws;
+  } cases[] = {
+      {"plain list", kPlain, true, false},
+      {"sorted list, duplicates accepted", kDupAccept, true, false},
+      {"sorted list, duplicates ignored", kDupIgnore, false, false},
+      {"sorted list, duplicates refused", kDupError, false, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> log;
+    std::unique_ptr<CList<Probe>> list;
+    if (c.duplicates == kPlain) {
+      list = std::make_unique<CList<Probe>>(true);
+    } else {
+      auto sorted = std::make_unique<CSortedList<Probe>>(true, CompareLastDigits);
+      sorted->SetDuplicates(c.duplicates);
+      list = std::move(sorted);
+    }
+    for (int id = 0; id < 4; ++id) list->Add(new Probe(id, &log));
+    Probe* answer = nullptr;
+    bool threw = false;
+    try {
+      answer = list->Adopt(td::TObjectPtr<Probe>(new Probe(12, &log)));
+    } catch (const CListError&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, c.throws) << c.name;
+    EXPECT_EQ(list->GetCount(), c.taken ? 5 : 4) << c.name;
+    EXPECT_EQ(log, c.taken ? std::vector<int>{} : std::vector<int>{12}) << c.name;
+    if (!c.throws) {
+      EXPECT_EQ(answer->id, c.taken ? 12 : 2) << c.name;
+    }
+  }
+}
+
 TEST(List, InsertExchangeAndOwnershipSwitch) {
   std::vector<int> log;
   CList<Probe> list(false);
@@ -369,14 +413,23 @@ std::string Picture(CMemoryStream& stream) {
          "@" + std::to_string(stream.GetPosition());
 }
 
+// A memory stream of ten bytes grown by SetSize: the bytes beyond the ten
+// are undefined, so only their count shows.
+std::string GrownPicture(CMemoryStream& stream) {
+  const std::string picture = Picture(stream);
+  return picture.substr(0, 10) + "+" + std::to_string(stream.GetSize() - 10) +
+         picture.substr(picture.rfind('@'));
+}
+
 // A row that makes its object, then changes it with allocation n refused; a
-// change answers whether it succeeded, and an exception is a failure.
+// change answers whether it succeeded, and an exception is a failure. The
+// picture shows what the change defines.
 template <class Object, class Make>
-std::function<td::test::SChangeRun(int32_t)> Change(Make make,
-                                                    std::function<bool(Object&)> change) {
-  return [make, change](int32_t n) {
-    return td::test::RunChange(n, make, change, [](auto& object) { return Picture(object); });
-  };
+std::function<td::test::SChangeRun(int32_t)> Change(
+    Make make, std::function<bool(Object&)> change,
+    std::string (*picture)(Object&) = [](Object& object) { return Picture(object); }) {
+  return
+      [make, change, picture](int32_t n) { return td::test::RunChange(n, make, change, picture); };
 }
 
 std::unique_ptr<CStr> Text() {
@@ -486,8 +539,10 @@ std::vector<td::test::SChangeRow> ChangeRows() {
                                return m.Write(bytes.data(), 2000) == 2000;
                              }))},
       {"memory stream: size raised", false,
-       Change<CMemoryStream>(TenBytes, std::function<bool(CMemoryStream&)>(
-                                           [](CMemoryStream& m) { return m.SetSize(5000); }))},
+       Change<CMemoryStream>(TenBytes, std::function<bool(CMemoryStream&)>([](CMemoryStream& m) {
+                               return m.SetSize(5000);
+                             }),
+                             GrownPicture)},
       {"memory stream: size lowered", false,
        Change<CMemoryStream>(TenBytes, std::function<bool(CMemoryStream&)>(
                                            [](CMemoryStream& m) { return m.SetSize(2); }))},

@@ -14,6 +14,7 @@
 #include "lib/geodesy/Geodetics.h"
 #include "lib/geodesy/PixTransform.h"
 #include "lib/widgets/ChartViewer.h"
+#include "tests/AllocationSeam.h"
 #include "tests/charts/ChartFileTestSupport.h"
 #include "tests/charts/TiledChartBuilder.h"
 #include "tests/widgets/WidgetFixture.h"
@@ -536,6 +537,59 @@ TEST_F(ChartViewerTest, TheVisibleChartsEventSeesNoPointerEntriesIntoTheOldList)
   viewer_->ShiftView(3, 3);
   EXPECT_TRUE(SViewerLog::cursorEntriesCleared);
   EXPECT_NE(viewer_->FinestChartAtCursor, nullptr);
+}
+
+// The visible entries, then the entries at the cursor, the top and the
+// finest one, each list closed by a null.
+std::vector<SChartVisibility*> EntriesOf(const CTCF2ChartViewer& viewer) {
+  std::vector<SChartVisibility*> entries;
+  for (const TChartVisibilityList* list : {&viewer.VisibleCharts, &viewer.ChartsAtCursor}) {
+    for (int32_t i = 0; i < list->GetCount(); ++i) entries.push_back(list->GetAt(i));
+    entries.push_back(nullptr);
+  }
+  entries.push_back(viewer.TopChartAtCursor);
+  entries.push_back(viewer.FinestChartAtCursor);
+  return entries;
+}
+
+std::vector<CTCF2Chart*> ChartsOf(const std::vector<SChartVisibility*>& entries) {
+  std::vector<CTCF2Chart*> charts;
+  for (const SChartVisibility* entry : entries) charts.push_back(entry ? entry->Chart : nullptr);
+  return charts;
+}
+
+// Two charts cover the view; rebuilding a list with each allocation refused
+// in turn either leaves every entry as it was or lists the same charts again.
+// The pointer lies off the charts while the visible list is rebuilt, over
+// both while it moves.
+TEST_F(ChartViewerTest, ListsRebuiltWhileMemoryRunsOutAreWholeOrAsTheyWere) {
+  viewer_->AddChart(Open(kFirst));
+  viewer_->AddChart(Open(kCoarse));
+  GiveView(155050, 462950);
+  const struct {
+    const char* name;
+    int32_t pointer;  // x and y of the pointer before
+    int32_t listed;   // entries in the lists, nulls closing them included
+    std::function<void()> rebuild;
+  } cases[] = {
+      {"visible charts", -500, 6, [&] { viewer_->Refresh(); }},
+      {"charts at the cursor", 20, 8, [&] { viewer_->MouseMove(30, 30); }},
+  };
+  for (const auto& c : cases) {
+    viewer_->MouseMove(c.pointer, c.pointer);
+    const std::vector<CTCF2Chart*> charts = ChartsOf(EntriesOf(*viewer_));
+    ASSERT_EQ(charts.size(), size_t(c.listed)) << c.name;
+    const int32_t allocations = td::test::WalkAllocations([&](int32_t n) {
+      const std::vector<SChartVisibility*> before = EntriesOf(*viewer_);
+      const bool threw = td::test::RunRefusingAllocation(n, c.rebuild).Threw;
+      const std::vector<SChartVisibility*> after = EntriesOf(*viewer_);
+      if (threw)
+        EXPECT_EQ(after, before) << c.name << ", allocation " << n;
+      else
+        EXPECT_EQ(ChartsOf(after), charts) << c.name << ", allocation " << n;
+    });
+    EXPECT_GT(allocations, 0) << c.name;
+  }
 }
 
 TEST_F(ChartViewerTest, AZoomQueryListsTheChartsOfTheCandidateView) {

@@ -12,8 +12,9 @@
 namespace {
 
 // Operands and results live in volatile globals, so that every iteration
-// really loads, computes and stores.
-volatile int32_t g_counter;
+// really loads, computes and stores. The counter is never read: it wraps
+// freely across the benchmarks a process makes.
+volatile uint32_t g_counter;
 volatile double g_dA, g_dB, g_dR;
 volatile float g_fA, g_fB, g_fR;
 volatile int32_t g_iA, g_iB, g_iR;

@@ -49,9 +49,12 @@ class CList {
   // Adds an item made for the list and returns it. Until the list holds it
   // the pointer owns it: when the list cannot take it (no memory, a sorted
   // list's duplicate) the item is destroyed and the list stays as it was.
+  // A sorted list that ignores duplicates returns the equal item it keeps.
   template <class Deleter>
   T* Adopt(std::unique_ptr<T, Deleter> item) {
-    Add(item.get());
+    const int32_t count = count_;
+    const int32_t index = Add(item.get());
+    if (count_ == count) return items_[index];
     return item.release();
   }
 

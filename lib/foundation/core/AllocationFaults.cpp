@@ -40,7 +40,10 @@ SArmedThread& ClaimSlot(uint32_t thread) noexcept {
     uint32_t free = 0;
     if (slot.owner.compare_exchange_strong(free, thread, std::memory_order_acquire)) return slot;
   }
-  std::fputs("AllocationFaultArm: more threads armed at once than the seam has slots\n", stderr);
+  std::fputs(
+      "AllocationFaultArm: more threads armed at once than the seam has slots"
+      " (did a thread end without forgetting its answer?)\n",
+      stderr);
   std::abort();
 }
 

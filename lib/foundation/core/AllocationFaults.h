@@ -8,7 +8,10 @@
 // While no thread is armed (the normal state) it costs one load of a
 // process-wide count and touches nothing per thread: the seam keeps no
 // thread-local storage, so it allocates nothing.
-// A few threads at once may be armed (the test threads).
+// A few threads at once may be armed (the test threads). An armed thread
+// holds a place until it is disarmed and its answer forgotten (arming with a
+// negative n): a thread that armed does that before it ends, since the seam
+// cannot tell that a thread has ended.
 #pragma once
 
 #include <atomic>
