@@ -1,6 +1,7 @@
 // Naming the case a test is checking: while a CaseScope lives, every failure
 // reported on its thread is printed with the names of the scopes open there,
-// innermost first, each with the place it was opened:
+// innermost first, each with the place it was opened (the message a failure
+// keeps in GoogleTest's results has none):
 //   for (const SRow& row : rows) {
 //     const td::test::CaseScope caseScope(row.name);
 //     EXPECT_EQ(...);
@@ -13,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,15 +22,17 @@
 
 namespace td::test {
 
-// The open scopes of every thread, and the listener that prints a failing
-// thread's own after the failure.
-class CCaseScopes : public testing::EmptyTestEventListener {
+// The open scopes of every thread. From its first use on it stands in for
+// GoogleTest's printer and passes it every event, a failure with the open
+// scopes of the failing thread added to its message, so that they are
+// printed with it.
+class CCaseScopes : public testing::TestEventListener {
  public:
-  // The one list, listening from its first use on (GoogleTest deletes it).
   static CCaseScopes& Get() {
     static CCaseScopes* const scopes = [] {
-      auto* made = new CCaseScopes;
-      testing::UnitTest::GetInstance()->listeners().Append(made);
+      testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+      auto* made = new CCaseScopes(listeners.Release(listeners.default_result_printer()));
+      listeners.Append(made);  // GoogleTest deletes it
       return made;
     }();
     return *scopes;
@@ -51,14 +54,51 @@ class CCaseScopes : public testing::EmptyTestEventListener {
   }
 
   void OnTestPartResult(const testing::TestPartResult& result) override {
-    if (result.type() == testing::TestPartResult::kSuccess) return;
     const std::string places = PlacesOfThisThread();
-    if (places.empty()) return;
-    std::printf("In case:\n%s", places.c_str());
-    std::fflush(stdout);
+    if (result.type() == testing::TestPartResult::kSuccess || places.empty())
+      return printer_->OnTestPartResult(result);
+    const std::string message = std::string(result.message()) + "\nIn case:" + places;
+    printer_->OnTestPartResult(testing::TestPartResult(result.type(), result.file_name(),
+                                                       result.line_number(), message.c_str()));
   }
 
+  void OnTestProgramStart(const testing::UnitTest& u) override { printer_->OnTestProgramStart(u); }
+  void OnTestIterationStart(const testing::UnitTest& u, int i) override {
+    printer_->OnTestIterationStart(u, i);
+  }
+  void OnEnvironmentsSetUpStart(const testing::UnitTest& u) override {
+    printer_->OnEnvironmentsSetUpStart(u);
+  }
+  void OnEnvironmentsSetUpEnd(const testing::UnitTest& u) override {
+    printer_->OnEnvironmentsSetUpEnd(u);
+  }
+  void OnTestSuiteStart(const testing::TestSuite& s) override { printer_->OnTestSuiteStart(s); }
+#ifndef GTEST_REMOVE_LEGACY_TEST_CASEAPI_
+  void OnTestCaseStart(const testing::TestCase& c) override { printer_->OnTestCaseStart(c); }
+#endif
+  void OnTestStart(const testing::TestInfo& t) override { printer_->OnTestStart(t); }
+  void OnTestDisabled(const testing::TestInfo& t) override { printer_->OnTestDisabled(t); }
+  void OnTestEnd(const testing::TestInfo& t) override { printer_->OnTestEnd(t); }
+  void OnTestSuiteEnd(const testing::TestSuite& s) override { printer_->OnTestSuiteEnd(s); }
+#ifndef GTEST_REMOVE_LEGACY_TEST_CASEAPI_
+  void OnTestCaseEnd(const testing::TestCase& c) override { printer_->OnTestCaseEnd(c); }
+#endif
+  void OnEnvironmentsTearDownStart(const testing::UnitTest& u) override {
+    printer_->OnEnvironmentsTearDownStart(u);
+  }
+  void OnEnvironmentsTearDownEnd(const testing::UnitTest& u) override {
+    printer_->OnEnvironmentsTearDownEnd(u);
+  }
+  void OnTestIterationEnd(const testing::UnitTest& u, int i) override {
+    printer_->OnTestIterationEnd(u, i);
+  }
+  void OnTestProgramEnd(const testing::UnitTest& u) override { printer_->OnTestProgramEnd(u); }
+
  private:
+  // Printer: the one GoogleTest had, or none when it had none.
+  explicit CCaseScopes(testing::TestEventListener* printer)
+      : printer_(printer ? printer : new testing::EmptyTestEventListener) {}
+
   struct SOpen {
     std::thread::id thread;
     std::string place;  // "file:line: name"
@@ -68,10 +108,11 @@ class CCaseScopes : public testing::EmptyTestEventListener {
     const std::lock_guard<std::mutex> lock(mutex_);
     std::string places;
     for (auto scope = open_.rbegin(); scope != open_.rend(); ++scope)
-      if (scope->thread == std::this_thread::get_id()) places += scope->place + "\n";
+      if (scope->thread == std::this_thread::get_id()) places += "\n" + scope->place;
     return places;
   }
 
+  const std::unique_ptr<testing::TestEventListener> printer_;
   std::mutex mutex_;
   std::vector<SOpen> open_;
 };
