@@ -154,4 +154,11 @@ function(tdlib_native_tests)
                                           ${CMAKE_SOURCE_DIR}/tests/scripts/check_slot_guards_test.py
                                           ${CMAKE_SOURCE_DIR})
   set_tests_properties(slot_guards_cases PROPERTIES TIMEOUT 300)
+  # The test sources start no idle thread of GoogleTest's on Windows, checked
+  # once over the sources both builds share; and the check's own cases.
+  add_test(NAME test_threads COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/check_test_threads.py
+                                     ${CMAKE_SOURCE_DIR})
+  add_test(NAME test_threads_cases COMMAND python3
+                                           ${CMAKE_SOURCE_DIR}/tests/scripts/check_test_threads_test.py
+                                           ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 
 namespace td::test {
 
@@ -41,7 +42,7 @@ SChangeRun RunChange(int32_t n, Make make, Changer change, Pictured picture) {
 inline void WalkChanges(const std::vector<SChangeRow>& rows) {
   for (const SChangeRow& row : rows) {
     if (!WalkedHere(row.everyBuild)) continue;
-    SCOPED_TRACE(row.name);
+    const td::test::CaseScope caseScope(row.name);
     const SChangeRun done = row.run(-1);
     ASSERT_TRUE(done.ok);
     const int32_t allocations = WalkAllocations([&](int32_t n) {

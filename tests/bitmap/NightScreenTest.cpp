@@ -11,6 +11,7 @@
 #include "lib/bitmap/NightScreen.h"
 #include "lib/foundation/display/Colors.h"
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 #include "tests/bitmap/BitmapTestHelpers.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST(NightScreen, EveryVariableIsRegisteredOrNone) {
     const td::test::SRefusedRun run = td::test::RunRefusingAllocation(n, [&] {
       screen->RegisterEveryARGB({&name, nullptr, &comment});
     });
-    SCOPED_TRACE(n);
+    const td::test::CaseScope caseScope(n);
     EXPECT_EQ(run.Threw, run.Refused);
     EXPECT_EQ(screen->RegisteredARGB().GetCount(), run.Threw ? 3 : 5);
     EXPECT_EQ(name, run.Threw ? 0xFF8040C0u : 0xFF402060u);

@@ -32,6 +32,7 @@
 #include "lib/foundation/streams/CappedMemoryStream.h"
 #include "lib/geodesy/Geodetics.h"
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 #include "tests/ChangeWalk.h"
 #include "tests/charts/LegacyChart.h"
 #include "tests/charts/UpdImageFiles.h"
@@ -251,7 +252,7 @@ TEST(ChartAllocations, EachFailedAllocationIsReportedAndChangesNothing) {
   GeodeticTablesInitialize();
   for (const SWalkRow& row : Rows()) {
     if (!td::test::WalkedHere(row.everyBuild)) continue;
-    SCOPED_TRACE(row.name);
+    const td::test::CaseScope caseScope(row.name);
     CScratchDir dir;
     row.setUp(SInputs{dir});
     const TFolder before = Contents(dir);

@@ -12,6 +12,7 @@
 #include "lib/charts/TileFormat.h"
 #include "lib/foundation/core/ErrorCodes.h"
 #include "lib/foundation/files/FileFaults.h"
+#include "tests/CaseScope.h"
 #include "tests/charts/ChartFileBuilder.h"
 #include "tests/charts/ChartImageTruths.h"
 #include "tests/charts/LegacyChart.h"
@@ -50,7 +51,7 @@ TEST(ChartConvert, OtherTargetIndexesAreRefusedWithNoNewFile) {
   } cases[] = {{v2000, 0},          {v2000, 1}, {v2000, 2}, {v2000, 3}, {v2000, 5},
                {v2000, 0xFFFFFFFF}, {v1001, 1}, {v1001, 3}, {v1001, 5}};
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.index);
+    const td::test::CaseScope caseScope(c.index);
     CScratchDir dir;
     WriteFile(dir.Path("a.tcf"), std::string(c.source.begin(), c.source.end()));
     EXPECT_EQ(Convert(dir.Path("a.tcf"), dir.Path("b.tcf"), c.index), uint32_t{kErrTcf2Version});
@@ -78,7 +79,7 @@ void ExpectConvertedLegacyChart(const SLegacyChart& legacy, const std::vector<ui
   // an alpha stream gets the opaque one: runs of 32767, 32767 and 2 pixels.
   const std::vector<uint8_t> file = FileBytes(dir.Path("b.tcf"));
   for (int32_t t = 0; t < 6; ++t) {
-    SCOPED_TRACE(t);
+    const td::test::CaseScope caseScope(t);
     const STCF2TileTableEntry& e = target.tiles.At(t);
     const std::vector<uint8_t>& old = legacy.tiles[size_t(t)];
     EXPECT_EQ(e.UpdateOffset, e.Offset);
@@ -112,11 +113,11 @@ void ExpectConvertedLegacyChart(const SLegacyChart& legacy, const std::vector<ui
 TEST(ChartConvert, OlderVersionsKeepTheirTilesAndGainTheLevelsTheyLack) {
   const SLegacyChart legacy;
   {
-    SCOPED_TRACE("1.0.0.1");
+    const td::test::CaseScope caseScope("1.0.0.1");
     ExpectConvertedLegacyChart(legacy, legacy.Bytes());
   }
   {
-    SCOPED_TRACE("1.0.0.0");
+    const td::test::CaseScope caseScope("1.0.0.0");
     ExpectConvertedLegacyChart(legacy, ChartV1("WGS 1984", legacy.tiles));
   }
 }

@@ -9,6 +9,7 @@
 #include "lib/charts/TileDecoder.h"
 #include "lib/foundation/time/DateTime.h"
 #include "lib/foundation/core/ErrorCodes.h"
+#include "tests/CaseScope.h"
 #include "tests/charts/ChartImageTruths.h"
 #include "tests/charts/LegacyChartFileBuilder.h"
 #include "tests/charts/LegacyTagAreas.h"
@@ -251,7 +252,7 @@ TEST(ChartUpdate, UpdatesThatDoNotFitTheChartAreRefused) {
       {"a run cut short", UpdateOf({{0, cutShort}}), 2, kErrFileFormat},
   };
   for (const SCase& refused : cases) {
-    SCOPED_TRACE(refused.name);
+    const td::test::CaseScope caseScope(refused.name);
     ExpectRefused(chart, refused.update, refused.format, refused.code);
   }
 }
@@ -413,7 +414,7 @@ TEST(ChartUpdate, EachFailedFileOperationLeavesTheChartAsItWas) {
     std::vector<uint8_t> chart;
   } cases[] = {{"2.0.0.0", TiledChartFile(Chart2000())}, {"1.0.0.2", SChart1002().Bytes()}};
   for (const SCase& failing : cases) {
-    SCOPED_TRACE(failing.name);
+    const td::test::CaseScope caseScope(failing.name);
     SUpdateCase c(failing.chart);
     WriteFile(c.dir.Path("u.upd"), BuildUpdate2(UpdateOf({{0, PatchRun(0, {kNew})}}, true)));
     uint32_t error = 0xDEAD;

@@ -11,6 +11,7 @@
 #include "lib/charts/TileFormat.h"
 #include "lib/foundation/core/ErrorCodes.h"
 #include "lib/foundation/streams/MemoryStream.h"
+#include "tests/CaseScope.h"
 #include "tests/charts/UpdateBuilder.h"
 #include "tests/charts/UpdateTestFiles.h"
 #include "tests/charts/ZlibZip.h"
@@ -159,7 +160,7 @@ TEST(TileJob, PatchesRowsOfTheTilesWidthAndRowsOf256) {
     uint16_t first;  // pixel (1, 1) of the 44-pixel-wide tile 1
   } cases[] = {{2, 45}, {1, 257}};
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.format);
+    const td::test::CaseScope caseScope(c.format);
     SWrittenChart chart(300, 200, Pattern);
     // Two records of tile 1: the later wins and the tile is made once.
     SUpdateOnDisk file(c.format,

@@ -6,6 +6,7 @@
 #include "lib/charts/TileDecoder.h"
 #include "lib/charts/TileEncoder.h"
 #include "lib/charts/TileFormat.h"
+#include "tests/CaseScope.h"
 #include "tests/charts/TileSamples.h"
 
 namespace {
@@ -63,8 +64,9 @@ TEST(TileRoundTrip, KindsSizesAndAlpha) {
   for (ETileKind kind : kinds)
     for (auto [width, height] : sizes)
       for (ETileAlpha alpha : alphas) {
-        SCOPED_TRACE(testing::Message() << TileKindName(kind) << " " << width << "x" << height
-                                        << " alpha " << static_cast<int>(alpha));
+        const td::test::CaseScope caseScope(testing::Message()
+                                            << TileKindName(kind) << " " << width << "x" << height
+                                            << " alpha " << static_cast<int>(alpha));
         ExpectRoundTrip(MakeTile(kind, width, height, seed++, alpha), width, height);
       }
 }

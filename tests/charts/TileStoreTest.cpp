@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "lib/charts/TCF2TileStore.h"
+#include "tests/CaseScope.h"
 #include "tests/charts/ChartImageTruths.h"
 #include "tests/charts/LegacyTagAreas.h"
 #include "tests/charts/TileStoreFixture.h"
@@ -173,7 +174,7 @@ TEST(TileLoad, DecodesTilesOfOlderChartsWithAndWithoutAnAlphaStream) {
     bool allOpaque;
   } cases[] = {{0, 0, true}, {1, 1, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.tile);
+    const td::test::CaseScope caseScope(c.tile);
     STCF2TileRequest r;
     ASSERT_TRUE(chart.tiles.GetTileInfo(c.tile, true, &r.Info));
     ASSERT_EQ(r.Info.Size, tiles[c.tile].size());

@@ -7,6 +7,7 @@
 #include "lib/foundation/core/ErrorCodes.h"
 #include "lib/foundation/streams/MemoryStream.h"
 #include "lib/foundation/streams/PointerStream.h"
+#include "tests/CaseScope.h"
 #include "tests/charts/UpdateTestFiles.h"
 #include "tests/charts/ZlibZip.h"
 
@@ -150,7 +151,7 @@ TEST(UpdateRead, PatchIntoStreamThatCannotBeEmptiedIsRefused) {
                {"pointer stream at 0", false, 0},
                {"read-only pointer stream", true, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    const td::test::CaseScope caseScope(c.name);
     std::string block(200, 'x');
     CPointerStream writable(block.data(), static_cast<int64_t>(block.size()));
     CConstPointerStream readOnly(block.data(), static_cast<int64_t>(block.size()));

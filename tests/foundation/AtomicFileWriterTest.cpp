@@ -5,6 +5,7 @@
 #include "lib/foundation/core/ErrorCodes.h"
 #include "lib/foundation/files/FileFaults.h"
 #include "lib/foundation/files/FileSystem.h"
+#include "tests/CaseScope.h"
 #include "tests/foundation/RuntimeTestFiles.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(AtomicFileWriter, AWriterLeftUncommittedRemovesItsFileAndKeepsTheTarget) 
 // the old file and no temporary file; past them the write succeeds.
 TEST_F(AtomicFileWriter, AFailureAtAnyStepKeepsTheOldFile) {
   for (int32_t n = 1;; ++n) {
-    SCOPED_TRACE(n);
+    const td::test::CaseScope caseScope(n);
     td::FileFaultArm(n);
     uint32_t error = 0;
     CStr tempName;

@@ -7,6 +7,7 @@
 
 #include "lib/foundation/core/Exception.h"
 #include "lib/foundation/app/Registry.h"
+#include "tests/CaseScope.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(RegistryTest, EveryValueTypeRoundTripsUnderEveryKind) {
   const SGuid guid{0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
   const uint8_t bytes[5] = {9, 0, 8, 0, 7};
   for (int kind = 0; kind < 4; ++kind) {
-    SCOPED_TRACE(kind);
+    const td::test::CaseScope caseScope(kind);
     const CStr sub = kind < 2 ? CStr("Values") : kTest + "\\Values";
     app_.WriteBinary(kind, sub, CStr("Binary"), bytes, sizeof(bytes));
     app_.WriteBool(kind, sub, CStr("Bool"), true);

@@ -7,6 +7,7 @@
 #include "lib/foundation/text/Str.h"
 #include "lib/foundation/text/StrList.h"
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST(StrList, ResizingIsWholeOrLeavesTheListAsItWas) {
     return all;
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     CStrList resized;
     make(resized);
     row.resize(resized);
@@ -163,7 +164,7 @@ TEST(StrList, ResizingIsWholeOrLeavesTheListAsItWas) {
       const std::string before = strings(list, false);
       const td::test::SRefusedRun run =
           td::test::RunRefusingAllocation(n, [&] { row.resize(list); });
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       EXPECT_EQ(strings(list, !run.Threw), run.Threw ? before : expected);
     });
   }

@@ -18,6 +18,7 @@
 #include "lib/gps/CommPortApi.h"
 #include "lib/gps/CommPortProbe.h"
 #include "lib/gps/NmeaParser.h"
+#include "tests/CaseScope.h"
 #include "tests/gps/SerialLink.h"
 
 namespace {
@@ -303,7 +304,7 @@ const SOpenCase kOpenCases[] = {
 
 TEST(CommPort, FailedOpensOfRealLinksGiveTheirCodeAndLeaveThePortClosed) {
   for (const SOpenCase& c : kOpenCases) {
-    SCOPED_TRACE(c.Name);
+    const td::test::CaseScope caseScope(c.Name);
     TPort port = MakePort(c.Port);
     port->SetByteSize(c.ByteSize);
     port->SetParity(c.Parity);
@@ -417,7 +418,7 @@ TEST_F(CommPortSeam, ControlBlockCarriesTheSettingsAndTheHandshake) {
       {3, 0, 1, 1, 3},  // as read: CTS cleared by the fixed part, the rest untouched
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.Handshake);
+    const td::test::CaseScope caseScope(c.Handshake);
     TPort port = MakePort(26, 9600);
     port->SetHandshake(c.Handshake);
     port->SetParity(2);

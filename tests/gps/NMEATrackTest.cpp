@@ -18,6 +18,7 @@
 #include "lib/foundation/files/FileSystem.h"
 #include "lib/foundation/streams/MemoryStream.h"
 #include "lib/gps/GpsClock.h"
+#include "tests/CaseScope.h"
 #include "tests/gps/TrackBytes.h"
 #include "tests/gps/TrackTestFolder.h"
 
@@ -115,7 +116,7 @@ TEST_F(NMEATrackTest, ATurnKeepsTheLastPointWhenFastEnough) {
   // 20 degrees at 3 m/s weighs 1.0; at 0.5 m/s 0.13, and dead reckoning
   // misses by less than 15 m.
   for (const SCase& c : {SCase{3.0f, 3}, SCase{0.5f, 2}}) {
-    SCOPED_TRACE(c.Speed);
+    const td::test::CaseScope caseScope(c.Speed);
     CNMEATrack::SharedLastFix() = SNMEATrackLastFix();
     CNMEATrack track(nullptr, false);
     const int32_t step = static_cast<int32_t>(c.Speed * 10 * 10);  // 10 s, dm
@@ -144,7 +145,7 @@ TEST_F(NMEATrackTest, AKeptCornerMeasuresItsDistanceFromTheLastPoint) {
 TEST_F(NMEATrackTest, AFileThatCouldNotBeWrittenIsWrittenWholeAtTheNextFix) {
   const std::string names[] = {"f.trk", "f_2.trk"};
   for (int blocked = 0; blocked < 2; ++blocked) {
-    SCOPED_TRACE(names[blocked]);
+    const td::test::CaseScope caseScope(names[blocked]);
     const std::string other = names[1 - blocked];
     for (const std::string& name : names) fs::remove(m_Folder / name);
     CNMEATrack::SharedLastFix() = SNMEATrackLastFix();
@@ -162,7 +163,7 @@ TEST_F(NMEATrackTest, AFileThatCouldNotBeWrittenIsWrittenWholeAtTheNextFix) {
     Add(track, {30, 500, 1000, 1.5707964f, 5});
     EXPECT_EQ(track.GetCount(), 3);
     for (const std::string& name : names) {
-      SCOPED_TRACE(name);
+      const td::test::CaseScope caseScope(name);
       CNMEATrack loaded(nullptr, false);
       loaded.LoadFile(Path(name));
       ASSERT_EQ(loaded.GetCount(), 3);
@@ -223,7 +224,7 @@ TEST_F(NMEATrackTest, AnAppendFailingAtAnyStepLeavesAWholeSummary) {
   };
   int index = 0;
   for (const SCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    const td::test::CaseScope caseScope(c.what);
     const std::string prefix = "case" + std::to_string(index++);
     std::vector<STrackInfo> before;
     int64_t sizeBefore = 0;
@@ -235,12 +236,12 @@ TEST_F(NMEATrackTest, AnAppendFailingAtAnyStepLeavesAWholeSummary) {
     ASSERT_NE(before[0].LastTime, after[0].LastTime);
     ASSERT_GE(steps, 2);
     for (int32_t fault = 1; fault <= steps; ++fault) {
-      SCOPED_TRACE(fault);
+      const td::test::CaseScope caseScope(fault);
       const std::string name = prefix + "cut" + std::to_string(fault);
       record(c, name, fault, nullptr, nullptr);
       const std::vector<STrackInfo> found = summaries(name);
       for (size_t file = 0; file < 2; ++file) {
-        SCOPED_TRACE(file);
+        const td::test::CaseScope caseScope(file);
         const STrackInfo& old = before[file];
         const STrackInfo& now = after[file];
         const STrackInfo& seen = found[file];
@@ -273,7 +274,7 @@ TEST_F(NMEATrackTest, The12500thPointSplitsTheTrackIntoANewFilePair) {
   ASSERT_EQ(old.GetCount(), 10000);
   EXPECT_EQ(old.GetPoints()[9999].North, track.GetPoints()[0].North);
   for (const char* name : {"2025-12-11 00.13.10.trk", "2025-12-11 00.13.10_2.trk"}) {
-    SCOPED_TRACE(name);
+    const td::test::CaseScope caseScope(name);
     CNMEATrack next(nullptr, false);
     next.LoadFile(Path(name));
     ASSERT_EQ(next.GetCount(), 2501);
@@ -331,7 +332,7 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
   ASSERT_EQ(rest.size(), 2502u);
   ASSERT_GE(steps, 4);
   for (int32_t fault = 1; fault <= steps; ++fault) {
-    SCOPED_TRACE(fault);
+    const td::test::CaseScope caseScope(fault);
     const std::string folder = "cut" + std::to_string(fault);
     const auto [track, unused] = split(folder, fault);
     EXPECT_TRUE(sameTrack(points(Path(folder, "long.trk")), kept));

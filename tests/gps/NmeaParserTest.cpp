@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "tests/CaseScope.h"
 #include "tests/gps/NmeaCollector.h"
 
 namespace {
@@ -160,7 +161,7 @@ struct SDeletingOwner {
 TEST(NmeaParser, TheCallbackMayDeleteTheParser) {
   const std::string three = std::string(kGLL) + kGLL + kGLL;
   for (bool nested : {false, true}) {
-    SCOPED_TRACE(nested);
+    const td::test::CaseScope caseScope(nested);
     SDeletingOwner owner;
     owner.Nested = nested;
     owner.Parser = new CNMEAParser(&SDeletingOwner::OnSentence, &owner);

@@ -20,6 +20,7 @@
 #include "lib/foundation/streams/BufferedFileStream.h"
 #include "lib/gps/NMEATrack.h"
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 #include "tests/gps/TrackBytes.h"
 #include "tests/gps/TrackTestFolder.h"
 
@@ -124,7 +125,7 @@ TEST_F(TrackAllocationTest, LoadingFailsWholeOrReadsEveryPoint) {
   Write("prior.trk", OldFile(0x01000001u));
   for (const SReadRow& row : rows) {
     if (!td::test::WalkedHere(row.onEveryBuild)) continue;
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     Write("walk.trk", row.bytes);
     CNMEATrack reference(nullptr, false);
     reference.LoadFile(Path("walk.trk"));
@@ -141,7 +142,7 @@ TEST_F(TrackAllocationTest, LoadingFailsWholeOrReadsEveryPoint) {
     td::test::WalkAllocations([&](int32_t n) {
       const auto [threw, failed] =
           td::test::RunRefusingAllocation(n, [&] { track->LoadFile(path); });
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       if (threw) {
         EXPECT_TRUE(failed);
         EXPECT_EQ(DescribeLog(*track), before);
@@ -165,7 +166,7 @@ TEST_F(TrackAllocationTest, SavingFailsWholeOrWritesEveryPoint) {
   td::test::WalkAllocations([&](int32_t n) {
     const auto [threw, failed] =
         td::test::RunRefusingAllocation(n, [&] { track.SaveToFile(target); });
-    SCOPED_TRACE(n);
+    const td::test::CaseScope caseScope(n);
     if (threw) {
       EXPECT_TRUE(failed);
       EXPECT_EQ(Read("saved.trk"), "old track");
@@ -213,7 +214,7 @@ TEST_F(TrackAllocationTest, AppendingFailsWithWholeFilesOrRecordsThePoint) {
   int index = 0;
   for (const SAppendRow& row : rows) {
     if (!td::test::WalkedHere(row.onEveryBuild)) continue;
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     const std::string prefix = "row" + std::to_string(index++) + "-";
     // The log and its files before the point, for the walk's next run.
     int32_t run = 0;
@@ -241,7 +242,7 @@ TEST_F(TrackAllocationTest, AppendingFailsWithWholeFilesOrRecordsThePoint) {
     td::test::WalkAllocations([&](int32_t n) {
       const auto [threw, failed] =
           td::test::RunRefusingAllocation(n, [&] { Add(*track, row.fix); });
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       const std::string foundMain = DescribeFile(Path(main));
       const std::string foundCompanion = DescribeFile(Path(companion));
       if (threw) {
@@ -410,7 +411,7 @@ TEST_F(TrackChangeTest, EveryChangeOfTheLogFailsWholeOrCompletes) {
   };
   for (const SChangeRow& row : rows) {
     if (!td::test::WalkedHere(row.onEveryBuild)) continue;
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     std::unique_ptr<CNMEATrack> track = SetUpLog(row);
     const std::string unchangedLog = DescribeState(*track);
     const std::map<std::string, std::string> unchangedFiles = Bytes();
@@ -424,7 +425,7 @@ TEST_F(TrackChangeTest, EveryChangeOfTheLogFailsWholeOrCompletes) {
       const std::string before = DescribeState(*track);
       const std::map<std::string, std::string> bytes = Bytes();
       const auto [threw, failed] = td::test::RunRefusingAllocation(n, [&] { row.change(*track); });
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       if (threw) {
         EXPECT_TRUE(failed);
         EXPECT_TRUE(DescribeState(*track) == before) << "the log changed";

@@ -9,6 +9,7 @@
 #include "lib/foundation/core/Exception.h"
 #include "lib/foundation/streams/MemoryStream.h"
 #include "lib/foundation/streams/PointerStream.h"
+#include "tests/CaseScope.h"
 #include "tests/gps/TrackBytes.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(TrackFile, RecordsTakeTheEscapeFormsAtTheirThresholds) {
       {"distance -1", 1, 0, 0, 999, CTrackBytes().U16(1).I16(0).I16(0).U16(0xFFFF).I32(999).Get()},
   };
   for (const SRecordCase& c : cases) {
-    SCOPED_TRACE(c.Name);
+    const td::test::CaseScope caseScope(c.Name);
     const SNMEATrackPoint point = {time, c.North, c.East, c.Distance};
     uint32_t size = 0;
     const std::string bytes =
@@ -133,7 +134,7 @@ void ExpectSamePoints(const std::vector<SNMEATrackPoint>& a,
                       const std::vector<SNMEATrackPoint>& b) {
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) {
-    SCOPED_TRACE(i);
+    const td::test::CaseScope caseScope(i);
     EXPECT_DOUBLE_EQ(a[i].Time, b[i].Time);
     EXPECT_EQ(a[i].North, b[i].North);
     EXPECT_EQ(a[i].East, b[i].East);
@@ -144,7 +145,7 @@ void ExpectSamePoints(const std::vector<SNMEATrackPoint>& a,
 TEST(TrackFile, CurrentVersionAndCompanionReadBack) {
   const std::vector<SNMEATrackPoint> points = SamplePoints();
   for (bool absolute : {false, true}) {
-    SCOPED_TRACE(absolute);
+    const td::test::CaseScope caseScope(absolute);
     const SLoaded loaded = Load(Written(
         [&](CStream& s) { WriteTrack(s, kName.c_str(), points.data(), points.size(), absolute); }));
     EXPECT_EQ(loaded.Info.Version, 0x01010000u);
@@ -163,7 +164,7 @@ TEST(TrackFile, CurrentVersionAndCompanionReadBack) {
 TEST(TrackFile, OldVersionsReadBackWithComputedDistances) {
   const std::string name = "old";
   for (uint32_t version : {0x01000000u, 0x01000001u}) {
-    SCOPED_TRACE(version);
+    const td::test::CaseScope caseScope(version);
     CTrackBytes bytes;
     bytes.Header(version, version == 0x01000001u ? &name : nullptr)
         .OldRecord(kDay, 0.5, 0.1)

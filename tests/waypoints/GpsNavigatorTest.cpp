@@ -19,6 +19,7 @@
 #include "lib/waypoints/RoutePoint.h"
 #include "lib/waypoints/WaypointManager.h"
 #include "lib/waypoints/WaypointRoute.h"
+#include "tests/CaseScope.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(NavigatorTest, AHandlerOfPointLeftMayDropAFreeStandingRoute) {
 TEST_F(NavigatorTest, EmptyRecordingLeavesNoFile) {
   namespace fs = std::filesystem;
   for (int points : {0, 1}) {
-    SCOPED_TRACE(points);
+    const td::test::CaseScope caseScope(points);
     const fs::path folder =
         fs::temp_directory_path() / ("tdnav" + std::to_string(std::random_device{}()));
     fs::create_directories(folder);
@@ -276,7 +277,8 @@ TEST_F(NavigatorTest, RouteEventsMoveTheTarget) {
       {true, 2, 2, 1, true, true},   {true, 3, 4, 3, true, true},   {true, 1, 3, 1, false, true},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.reverse << " " << row.target << " " << row.deleted);
+    const td::test::CaseScope caseScope(testing::Message()
+                                        << row.reverse << " " << row.target << " " << row.deleted);
     nav->SetRoute(
         RouteOf({{0.01, 0.0}, {0.02, 0.0}, {0.03, 0.0}, {0.04, 0.0}, {0.05, 0.0}}, 10.0f));
     nav->SetReverse(row.reverse);
@@ -312,8 +314,9 @@ TEST_F(NavigatorTest, LegStepsAreTrueOnlyWhenTheySetATarget) {
       {2, false, -1, false, true, false, -1},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.points << " " << row.reverse << " " << row.target << " "
-                                    << row.next << " " << row.wrap);
+    const td::test::CaseScope caseScope(testing::Message()
+                                        << row.points << " " << row.reverse << " " << row.target
+                                        << " " << row.next << " " << row.wrap);
     const SGeo2D all[] = {{0.01, 0.0}, {0.02, 0.0}};
     CWaypointRoute* route = manager->CreateRoute();
     uint32_t error = 0;

@@ -15,6 +15,7 @@
 #include "lib/foundation/files/FileSystem.h"
 #include "lib/waypoints/WaypointFile.h"
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 #include "tests/foundation/RuntimeTestFiles.h"
 #include "tests/waypoints/WaypointFileBytes.h"
 #include "tests/waypoints/WaypointDescribe.h"
@@ -71,7 +72,7 @@ TEST(WaypointAllocation, OpeningEachFileVersionFailsWholeOrReadsEverything) {
   const CStr path = ScratchPath("walk-read.wpt");
   for (const SReadRow& row : ReadRows()) {
     if (!td::test::WalkedHere(row.onEveryBuild)) continue;
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     WriteBytes(path, std::string(row.bytes.begin(), row.bytes.end()));
     CManagerSlot manager;
     uint32_t error = 0xDEAD;
@@ -86,7 +87,7 @@ TEST(WaypointAllocation, OpeningEachFileVersionFailsWholeOrReadsEverything) {
       td::test::ArmAllocationFailure(n);
       CWaypointDatabase* db = Open(manager.get(), row, path, &error);
       const bool failed = td::test::DisarmAllocationFailure();
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       if (!db) {
         EXPECT_TRUE(failed);
         EXPECT_EQ(error, 1u);
@@ -126,7 +127,7 @@ TEST(WaypointAllocation, SavingFailsWholeOrWritesEverything) {
   const CStr temp = MakeTempFileName(target);
   for (const SSaveRow& row : rows) {
     if (!td::test::WalkedHere(row.onEveryBuild)) continue;
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     CManagerSlot manager;
     uint32_t error = 0xDEAD;
     CWaypointDatabase* db = nullptr;
@@ -150,7 +151,7 @@ TEST(WaypointAllocation, SavingFailsWholeOrWritesEverything) {
       td::test::ArmAllocationFailure(n);
       db->Save(&target, &error);
       const bool failed = td::test::DisarmAllocationFailure();
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       if (error != 0) {
         EXPECT_TRUE(failed);
         EXPECT_EQ(error, 1u);
@@ -216,7 +217,7 @@ TEST(WaypointAllocation, QueriesAnswerWholeOrLeaveTheListAsItWas) {
        [&] { return Items(waypoints); }},
   };
   for (const SRow& row : rows) {
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     row.query();
     const std::vector<void*> expected = row.answer();
     ASSERT_GE(expected.size(), 2u);
@@ -229,7 +230,7 @@ TEST(WaypointAllocation, QueriesAnswerWholeOrLeaveTheListAsItWas) {
       td::test::ArmAllocationFailure(n);
       row.query();
       const bool failed = td::test::DisarmAllocationFailure();
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       const std::vector<void*> found = row.answer();
       EXPECT_TRUE(found == expected || (failed && found == before));
     });
@@ -263,7 +264,7 @@ TEST_F(NightManager, IsMadeWholeOrNotAtAll) {
     const int32_t listeners = screen->Listeners().GetCount();
     CWaypointManager* manager = nullptr;
     td::test::RunRefusingAllocation(n, [&] { manager = td::Create<CWaypointManager>(args); });
-    SCOPED_TRACE(n);
+    const td::test::CaseScope caseScope(n);
     if (!manager) {
       EXPECT_EQ(screen->RegisteredARGB().GetCount(), colours);
       EXPECT_EQ(screen->Listeners().GetCount(), listeners);
@@ -314,7 +315,7 @@ TEST(WaypointAllocation, SlotZeroOfADatabaseAndOfTheManagerAllocatesNothing) {
   const CStr path = ScratchPath("walk-destroy.wpt");
   WriteBytes(path, std::string(std::begin(kHandMade), std::end(kHandMade)));
   {
-    SCOPED_TRACE("a database read from a file");
+    const td::test::CaseScope caseScope("a database read from a file");
     CManagerSlot manager;
     CFixupList fixups;
     uint32_t error = 0xDEAD;
@@ -327,7 +328,7 @@ TEST(WaypointAllocation, SlotZeroOfADatabaseAndOfTheManagerAllocatesNothing) {
     EXPECT_FALSE(td::test::DisarmAllocationFailure());
   }
   {
-    SCOPED_TRACE("the manager with its databases and a route of its own");
+    const td::test::CaseScope caseScope("the manager with its databases and a route of its own");
     CWaypointManager* manager = NewManager();
     uint32_t error = 0xDEAD;
     ASSERT_NE(manager->OpenDatabase(&path, &error), nullptr) << std::hex << error;

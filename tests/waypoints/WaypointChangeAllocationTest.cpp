@@ -14,6 +14,7 @@
 #include "lib/waypoints/GpsNavigator.h"
 #include "lib/waypoints/WaypointList.h"
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 #include "tests/waypoints/NextNames.h"
 #include "tests/waypoints/WaypointDescribe.h"
 #include "tests/waypoints/WaypointFileBytes.h"
@@ -947,7 +948,7 @@ std::vector<SChangeRow> ChangeRows() {
 TEST(WaypointChangeAllocation, EachChangeIsWholeOrLeavesTheModelAsItWas) {
   for (const SChangeRow& row : ChangeRows()) {
     if (!td::test::WalkedHere(row.onEveryBuild)) continue;
-    SCOPED_TRACE(row.what);
+    const td::test::CaseScope caseScope(row.what);
     std::string expected;
     {
       SModel m;
@@ -963,7 +964,7 @@ TEST(WaypointChangeAllocation, EachChangeIsWholeOrLeavesTheModelAsItWas) {
       EReport report = EReport::Failed;
       const td::test::SRefusedRun run =
           td::test::RunRefusingAllocation(n, [&] { report = row.change(m); });
-      SCOPED_TRACE(n);
+      const td::test::CaseScope caseScope(n);
       const std::string after = run.Threw ? m.State() : m.State(report == EReport::Failed);
       if (run.Threw || report == EReport::Failed) {
         EXPECT_TRUE(run.Refused);
@@ -1023,7 +1024,7 @@ TEST(WaypointChangeAllocation, AnEndedLoadBatchEndsWhateverRunsOut) {
     CConstPointerStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
     ASSERT_NE(m.manager->OpenDatabaseFrom(stream, &m.error), nullptr);
     td::test::RunRefusingAllocation(n, [&] { m.manager->EndLoad(); });
-    SCOPED_TRACE(n);
+    const td::test::CaseScope caseScope(n);
     EXPECT_FALSE(m.manager->IsLoading());
     CWaypointGroup* ungrouped = m.manager->GetDefaultGroup();
     for (int32_t i = 0; i < m.manager->GetWaypointCount(); ++i) {

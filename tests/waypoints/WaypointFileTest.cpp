@@ -12,6 +12,7 @@
 #include "lib/foundation/display/Progress.h"
 #include "lib/waypoints/WaypointFile.h"
 #include "lib/waypoints/WaypointSelfTest.h"
+#include "tests/CaseScope.h"
 #include "tests/foundation/RuntimeTestFiles.h"
 #include "tests/waypoints/WaypointFileBytes.h"
 #include "tests/waypoints/WaypointFileSupport.h"
@@ -276,7 +277,7 @@ TEST_F(WaypointFileTest, EachBadFileGivesItsCodeAndLeavesTheManagerAsItWas) {
        0x10005},
   };
   for (const SBadFile& bad : cases) {
-    SCOPED_TRACE(bad.what);
+    const td::test::CaseScope caseScope(bad.what);
     auto before = Counts(manager);
     error = 0;
     EXPECT_EQ(LoadImage(manager, bad.make(), &error), nullptr);
@@ -289,7 +290,7 @@ TEST_F(WaypointFileTest, EachBadFileGivesItsCodeAndLeavesTheManagerAsItWas) {
 TEST_F(WaypointFileTest, AFileCutAnywhereGivesAShortRead) {
   const TBytes hand = Bytes(kHandMade);
   for (size_t size = 0; size < hand.size(); ++size) {
-    SCOPED_TRACE(size);
+    const td::test::CaseScope caseScope(size);
     error = 0;
     EXPECT_EQ(
         LoadImage(manager, TBytes(hand.begin(), hand.begin() + static_cast<long>(size)), &error),
@@ -413,7 +414,7 @@ TEST_F(WaypointFileTest, AFileStepFailingKeepsTheOldFileAndTheDatabaseModified) 
   WriteBytes(target, "old database");
   CStr temp = MakeTempFileName(target);
   for (int32_t n = 1;; ++n) {
-    SCOPED_TRACE(n);
+    const td::test::CaseScope caseScope(n);
     td::FileFaultArm(n);
     error = 0;
     db->Save(&target, &error);

@@ -15,6 +15,7 @@
 #include "lib/geodesy/PixTransform.h"
 #include "lib/widgets/ChartViewer.h"
 #include "tests/AllocationSeam.h"
+#include "tests/CaseScope.h"
 #include "tests/charts/ChartFileTestSupport.h"
 #include "tests/charts/TiledChartBuilder.h"
 #include "tests/widgets/WidgetFixture.h"
@@ -466,7 +467,7 @@ TEST_F(ChartViewerTest, TheLevelFollowsTheZoomAndATurnedViewShowsTheTurnedTiles)
     Pump();
     viewer_->InvalidateView();
     viewer_->RepaintNow();
-    SCOPED_TRACE(c.level);
+    const td::test::CaseScope caseScope(c.level);
     ExpectTiles(*chart, kFirst, c.level);
   }
 }

@@ -11,6 +11,7 @@
 #include "lib/widgets/Edit.h"
 #include "lib/widgets/Label.h"
 #include "lib/widgets/StdKeyboardWindow.h"
+#include "tests/CaseScope.h"
 #include "tests/widgets/KeyboardTestHelpers.h"
 #include "tests/widgets/LocaleScope.h"
 #include "tests/widgets/WidgetFixture.h"
@@ -76,7 +77,7 @@ class GeoKeyboardWindowTest : public WidgetTest {
 
   void RunCases(const std::vector<SGeoCase>& cases) {
     for (const SGeoCase& c : cases) {
-      SCOPED_TRACE(c.name);
+      const td::test::CaseScope caseScope(c.name);
       SPosition position = c.start;
       EXPECT_EQ(Run(position, c.actions), c.confirmed);
       EXPECT_DOUBLE_EQ(position.latitude, c.expected.latitude);
@@ -243,7 +244,7 @@ TEST_F(GeoKeyboardWindowTest, EachNotationShowsItsFields) {
        {}},
   };
   for (const SNotationCase& c : cases) {
-    SCOPED_TRACE(c.format);
+    const td::test::CaseScope caseScope(c.format);
     SPosition position = {Radians(52.5), Radians(13.25), c.format};
     Run(position, {[&c](CGeoKeyboardWindow& k) {
                      EXPECT_EQ(k.Format, c.format);

@@ -17,6 +17,7 @@
 #include "lib/widgets/ListView.h"
 #include "lib/widgets/Page.h"
 #include "lib/widgets/ScrollBar.h"
+#include "tests/CaseScope.h"
 #include "tests/widgets/FreedMemory.h"
 #include "tests/widgets/WidgetFixture.h"
 
@@ -474,7 +475,7 @@ const SEditCase kEditCases[] = {
 
 TEST_F(HandlerDeletionTest, AnOperationGoesOnWithWhatTheHandlersLeft) {
   for (const SEditCase& c : kEditCases) {
-    SCOPED_TRACE(c.name);
+    const td::test::CaseScope caseScope(c.name);
     CWindow window("", nullptr);
     window.Show();
     Pump();

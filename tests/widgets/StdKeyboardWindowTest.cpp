@@ -7,6 +7,7 @@
 #include "lib/widgets/Button.h"
 #include "lib/widgets/Edit.h"
 #include "lib/widgets/MsgBox.h"
+#include "tests/CaseScope.h"
 #include "tests/widgets/KeyboardTestHelpers.h"
 #include "tests/widgets/LocaleScope.h"
 #include "tests/widgets/WidgetFixture.h"
@@ -122,7 +123,9 @@ const SIntegerCase kIntegerCases[] = {
 
 TEST_F(StdKeyboardWindowTest, InputIntegerTakesWholeNumbersOnly) {
   for (const SIntegerCase& c : kIntegerCases) {
-    SCOPED_TRACE(c.typed ? c.typed : c.decimalKey ? "decimal key" : "untouched");
+    const td::test::CaseScope caseScope(c.typed        ? c.typed
+                                        : c.decimalKey ? "decimal key"
+                                                       : "untouched");
     message_.clear();
     caption_.clear();
     CMessageScript script({[&] {
