@@ -60,17 +60,22 @@ bool CFixupList::TryIndex() const noexcept {
   }
 }
 
+void CFixupList::Release(size_t at) noexcept {
+  const CFixup* fixup = fixups_[at].get();
+  if (!fixup) return;
+  auto range = byWaiting_.equal_range(fixup->GetWaiting());
+  for (auto entry = range.first; entry != range.second; ++entry)
+    if (entry->second == at) {
+      byWaiting_.erase(entry);
+      break;
+    }
+  fixups_[at].reset();
+  --live_;
+}
+
 void CFixupList::Truncate(int32_t count) {
   while (GetCount() > count) {
-    if (const CFixup* last = fixups_.back().get()) {
-      --live_;
-      auto range = byWaiting_.equal_range(last->GetWaiting());
-      for (auto at = range.first; at != range.second; ++at)
-        if (at->second == fixups_.size() - 1) {
-          byWaiting_.erase(at);
-          break;
-        }
-    }
+    Release(fixups_.size() - 1);
     fixups_.pop_back();
   }
 }

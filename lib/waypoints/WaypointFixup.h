@@ -65,7 +65,10 @@ class CFixupList {
   // The identifiers that fix-ups waiting on item still hold, in list order.
   std::vector<SItemId> PendingIds(const void* item) const;
   bool IsWaiting(const void* item) const;
-  // Resolves every fix-up in list order, reporting after each, then empties the list.
+  // Resolves every fix-up in list order, reporting after each, then empties
+  // the list. Each fix-up is deleted once resolved, so that what resolving
+  // makes (group members above all) can take its memory: a load ends no
+  // larger than its files need.
   template <class Report>
   void ResolveAll(CWaypointManager* manager, Report report);
   int32_t GetStoreSize() const;
@@ -76,6 +79,8 @@ class CFixupList {
   void EnsureIndex() const;
   // EnsureIndex, or false (and no index) when memory runs out.
   bool TryIndex() const noexcept;
+  // Deletes the fix-up at position at, if any, and its index entry.
+  void Release(size_t at) noexcept;
 
   std::vector<std::unique_ptr<CFixup>> fixups_;  // null once forgotten
   int32_t live_ = 0;
@@ -86,7 +91,10 @@ class CFixupList {
 template <class Report>
 void CFixupList::ResolveAll(CWaypointManager* manager, Report report) {
   for (size_t i = 0; i < fixups_.size(); ++i) {
-    if (fixups_[i]) fixups_[i]->Resolve(manager);
+    if (fixups_[i]) {
+      fixups_[i]->Resolve(manager);
+      Release(i);
+    }
     report(static_cast<int32_t>(i), GetCount());
   }
   fixups_.clear();

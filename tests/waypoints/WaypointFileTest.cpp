@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "lib/bitmap/Bmp32.h"
 #include "lib/foundation/core/ErrorCodes.h"
@@ -11,6 +13,7 @@
 #include "lib/foundation/files/FileSystem.h"
 #include "lib/foundation/display/Progress.h"
 #include "lib/waypoints/WaypointFile.h"
+#include "lib/waypoints/WaypointFixup.h"
 #include "lib/waypoints/WaypointSelfTest.h"
 #include "tests/CaseScope.h"
 #include "tests/foundation/RuntimeTestFiles.h"
@@ -377,6 +380,43 @@ TEST_F(WaypointFileTest, AManagerDeletedMidBatchFreesEverything) {
   EXPECT_NE(manager->GetPendingFixups(), nullptr);
   td::Free(manager);
   manager = NewManager();
+}
+
+// A fix-up that counts the fix-ups alive when it is resolved.
+class CCountedFixup final : public CFixup {
+ public:
+  CCountedFixup(const void* waiting, int* alive, std::vector<int>* aliveAtResolve)
+      : CFixup(SItemId{}, waiting), alive_(alive), aliveAtResolve_(aliveAtResolve) {
+    ++*alive_;
+  }
+  ~CCountedFixup() override { --*alive_; }
+  void Resolve(CWaypointManager*) override { aliveAtResolve_->push_back(*alive_); }
+
+ private:
+  int* alive_;
+  std::vector<int>* aliveAtResolve_;
+};
+
+// A batch's fix-ups go one by one as they are resolved, so that what
+// resolving makes (group members) can take their memory; the index by
+// waiting item follows.
+TEST(FixupList, EachFixupGoesOnceResolved) {
+  const int waiting[3] = {};
+  int alive = 0;
+  std::vector<int> aliveAtResolve, aliveAtReport;
+  std::vector<bool> firstWaits;
+  CFixupList fixups;
+  for (const int& item : waiting)
+    fixups.Add(std::make_unique<CCountedFixup>(&item, &alive, &aliveAtResolve));
+  ASSERT_TRUE(fixups.IsWaiting(&waiting[0]));
+  fixups.ResolveAll(nullptr, [&](int32_t, int32_t) {
+    aliveAtReport.push_back(alive);
+    firstWaits.push_back(fixups.IsWaiting(&waiting[0]));
+  });
+  EXPECT_EQ(aliveAtResolve, (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(aliveAtReport, (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(firstWaits, (std::vector<bool>{false, false, false}));
+  EXPECT_FALSE(fixups.HasWaiting());
 }
 
 // A stream that writes short from its n-th write on.
