@@ -2,9 +2,15 @@
 // fields. Toolkit thread only.
 #pragma once
 
+#include <memory>
+
 #include "lib/foundation/text/Str.h"
 
 class CBmp32;
+
+// The .bmp file at path loaded at full size into a new bitmap; null when it
+// cannot be read.
+std::unique_ptr<CBmp32> LoadBitmapFile(const CStr& path);
 
 // Frees the bitmap in role, then loads the .bmp file at path at full size into
 // a new one. On success role holds it and the answer is true; a failed load

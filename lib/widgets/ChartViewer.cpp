@@ -102,10 +102,12 @@ CTCF2ChartViewer* LiveChartViewer(int32_t bit) {
 
 CTCF2ChartViewer::CTCF2ChartViewer(CControl* parent, CTCF2TileStore* tileManager)
     : CControl(parent), BackBuffer(0, 0, true), TileManager(tileManager) {
+  // The handler may need memory: it is set before the viewer takes its bit
+  // and is listed among the live viewers, which nothing after can fail.
+  SetWindowMessageHandler(kTileMessageArrived, TilesArrived);
   const int32_t bit = TakeInstanceBit();
   InstanceBit = static_cast<uint16_t>(1u << bit);
   g_LiveViewers[bit] = this;
-  SetWindowMessageHandler(kTileMessageArrived, TilesArrived);
   CreateBoundsPen();
 }
 

@@ -69,8 +69,8 @@ double ChannelOfHue(double c, double s, double l) {
   return l < 0.5 ? l * c : (1 - l) * c + 2 * l - 1;
 }
 
-CPanel* MakeBitmapPanel(CBmp32* bitmap) {
-  auto* panel = new CPanel(nullptr);
+std::unique_ptr<CPanel> MakeBitmapPanel(CBmp32* bitmap) {
+  auto panel = std::make_unique<CPanel>(nullptr);
   panel->SetBitmap(bitmap);
   panel->SetStretch(true, false);
   return panel;
@@ -107,7 +107,7 @@ uint32_t RgbToArgb(const SRgb& rgb) {
 }
 
 void FillHueBitmap(CBmp32& bitmap) {
-  bitmap.SetSize(kHueColumns, kRows);
+  bitmap.Resize(kHueColumns, kRows);
   for (int32_t j = 0; j < kRows; ++j) {
     uint32_t* row = bitmap.Row(j);
     int32_t l = j;
@@ -125,7 +125,7 @@ void FillHueBitmap(CBmp32& bitmap) {
 }
 
 void FillLightnessBitmap(CBmp32& bitmap, uint32_t rgb) {
-  bitmap.SetSize(1, kRows);
+  bitmap.Resize(1, kRows);
   int32_t r = Byte(rgb, 16), g = Byte(rgb, 8), b = Byte(rgb, 0);
   for (int32_t j = 0; j < kRows / 2; ++j) {
     int32_t v = 2 * j;
@@ -141,19 +141,19 @@ void FillLightnessBitmap(CBmp32& bitmap, uint32_t rgb) {
 CColorPickerForm::CColorPickerForm(CWindow* owner, uint32_t* colour)
     : CForm(LangStr(kCaption), fbCloseAndOK, owner) {
   TopGap = kPageGap;
-  Font = new CFontDesc("Arial", 8, kFontBold);
+  Font = std::make_unique<CFontDesc>("Arial", 8, kFontBold);
   SetPage(new CPage(this, PlacePage));
-  HueBitmap = new CBmp32(0, 0, false);
+  HueBitmap = std::make_unique<CBmp32>(0, 0, false);
   FillHueBitmap(*HueBitmap);
-  LightnessBitmap = new CBmp32(0, 0, false);
+  LightnessBitmap = std::make_unique<CBmp32>(0, 0, false);
   Swatch = new CPanel(this);
   SetColor(*colour);
-  HueField = MakeBitmapPanel(HueBitmap);
+  HueField = MakeBitmapPanel(HueBitmap.get());
   HueField->OnMouseDown = HueDown;
   HueField->OnMouseMove = HueMove;
   HueField->OnMouseUp = InvalidateSender;
   HueField->OnPaint = PaintHueMarker;
-  LightnessBar = MakeBitmapPanel(LightnessBitmap);
+  LightnessBar = MakeBitmapPanel(LightnessBitmap.get());
   LightnessBar->OnMouseDown = LightnessDown;
   LightnessBar->OnMouseMove = LightnessMove;
   LightnessBar->OnMouseUp = InvalidateSender;
@@ -165,23 +165,16 @@ CColorPickerForm::CColorPickerForm(CWindow* owner, uint32_t* colour)
   if (ShowModal() == mrOK) *colour = ColorToARGB(Swatch->Color);
 }
 
-CColorPickerForm::~CColorPickerForm() {
-  Page->RemoveAllControls();
-  delete HueField;
-  delete LightnessBar;
-  delete HueBitmap;
-  delete LightnessBitmap;
-  delete Font;
-  Presets.Clear();
-}
+// The panels leave the page as they go, before the form deletes the page.
+CColorPickerForm::~CColorPickerForm() = default;
 
 void CColorPickerForm::MakeValueRow() {
-  RedLabel = new CLabel(this, "R", Font);
-  GreenLabel = new CLabel(this, "G", Font);
-  BlueLabel = new CLabel(this, "B", Font);
-  RedButton = new CButton(this, "255", Font);
-  GreenButton = new CButton(this, "255", Font);
-  BlueButton = new CButton(this, "255", Font);
+  RedLabel = new CLabel(this, "R", Font.get());
+  GreenLabel = new CLabel(this, "G", Font.get());
+  BlueLabel = new CLabel(this, "B", Font.get());
+  RedButton = new CButton(this, "255", Font.get());
+  GreenButton = new CButton(this, "255", Font.get());
+  BlueButton = new CButton(this, "255", Font.get());
   for (CButton* button : {RedButton, GreenButton, BlueButton}) button->OnClick = ValueClick;
 }
 
@@ -230,7 +223,7 @@ void CColorPickerForm::UpdateColor() {
 
 void CColorPickerForm::UpdateLightnessBar() {
   FillLightnessBitmap(*LightnessBitmap, RgbToArgb(HslToRgb({Hue, Saturation, 0.5})));
-  LightnessBar->SetBitmap(LightnessBitmap);
+  LightnessBar->SetBitmap(LightnessBitmap.get());
 }
 
 void CColorPickerForm::ShowColor(uint32_t rgb) {

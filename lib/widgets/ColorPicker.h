@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "lib/foundation/containers/List.h"
 #include "lib/widgets/Form.h"
@@ -36,7 +37,8 @@ SRgb HslToRgb(const SHsl& hsl);
 // 0xFFRRGGBB of the components, each rounded half up.
 uint32_t RgbToArgb(const SRgb& rgb);
 // A 192 x 128 bitmap: six bands of 32 hues, 8 degrees apart, from the pure
-// hues in row 0 to grey 127 in row 127.
+// hues in row 0 to grey 127 in row 127. Both fills throw as CBmp::Resize
+// when the pixels cannot be had, the bitmap then as it was.
 void FillHueBitmap(CBmp32& bitmap);
 // A 1 x 128 bitmap from black through the colour (0x??RRGGBB) to white.
 void FillLightnessBitmap(CBmp32& bitmap, uint32_t rgb);
@@ -60,17 +62,17 @@ class CColorPickerForm : public CForm {
   double Blue = 0;
   CPanel* Swatch;
   CList<CPanel> Presets{true};
-  CPanel* HueField;
-  CPanel* LightnessBar;
-  CBmp32* HueBitmap;
-  CBmp32* LightnessBitmap;
+  std::unique_ptr<CPanel> HueField;
+  std::unique_ptr<CPanel> LightnessBar;
+  std::unique_ptr<CBmp32> HueBitmap;
+  std::unique_ptr<CBmp32> LightnessBitmap;
   CLabel* RedLabel;
   CLabel* GreenLabel;
   CLabel* BlueLabel;
   CButton* RedButton;
   CButton* GreenButton;
   CButton* BlueButton;
-  CFontDesc* Font;
+  std::unique_ptr<CFontDesc> Font;
 
  private:
   void MakeValueRow();

@@ -1,5 +1,6 @@
 #include "lib/widgets/Form.h"
 
+#include <memory>
 #include <vector>
 
 #include "lib/foundation/format/Convert.h"
@@ -42,8 +43,8 @@ int32_t StepFor(int32_t clickCount) {
 
 CForm::CForm(const CStr& caption, int32_t buttonSet, CWindow* owner)
     : CWindow(caption, owner),
-      LabelFont(new CFontDesc("Arial", 8, kFontBold)),
-      ButtonFont(new CFontDesc("Arial", 8, kFontBold)),
+      LabelFont(std::make_unique<CFontDesc>("Arial", 8, kFontBold)),
+      ButtonFont(std::make_unique<CFontDesc>("Arial", 8, kFontBold)),
       ButtonSet(buttonSet) {
   if (ButtonSet == fbCloseAndOK || ButtonSet == fbClose) {
     CloseButton = MakeButton("btn_menu_close.bmp", kTextCancel);
@@ -59,8 +60,8 @@ CForm::CForm(const CStr& caption, int32_t buttonSet, CWindow* owner)
     step->DisabledBorderColor = step->Color;
     step->OnMouseDown = StepDown;
   }
-  TitleLabel = new CLabel(this, caption, LabelFont);
-  PageLabel = new CLabel(this, CStr(), LabelFont);
+  TitleLabel = new CLabel(this, caption, LabelFont.get());
+  PageLabel = new CLabel(this, CStr(), LabelFont.get());
   PageLabel->Alignment = 7;
   for (CLabel* label : {TitleLabel, PageLabel}) {
     label->Color = CaptionBarColor;
@@ -69,17 +70,15 @@ CForm::CForm(const CStr& caption, int32_t buttonSet, CWindow* owner)
   UpdatePageInfo();
 }
 
+// The buttons and labels still point at the fonts, which go first, but nothing
+// paints or measures them before the window's destructor deletes them.
 CForm::~CForm() {
   delete Page;
   Page = nullptr;
-  // The buttons and labels still point at the fonts, but nothing paints or
-  // measures them before the window's destructor deletes them.
-  delete LabelFont;
-  delete ButtonFont;
 }
 
 CButton* CForm::MakeButton(const char* bitmap, const SLangText& fallback) {
-  auto* button = new CButton(this, CStr(), ButtonFont);
+  auto* button = new CButton(this, CStr(), ButtonFont.get());
   button->Color = kButtonFace;
   button->DownColor = kButtonDownFace;
   button->BorderColor = kButtonFace;

@@ -5,6 +5,8 @@
 // SetPage. Toolkit thread only.
 #pragma once
 
+#include <memory>
+
 #include "lib/foundation/text/Language.h"
 #include "lib/widgets/Window.h"
 
@@ -49,8 +51,8 @@ class CForm : public CWindow {
   CLabel* TitleLabel = nullptr;
   CLabel* PageLabel = nullptr;
   CPage* Page = nullptr;
-  CFontDesc* LabelFont;
-  CFontDesc* ButtonFont;
+  std::unique_ptr<CFontDesc> LabelFont;
+  std::unique_ptr<CFontDesc> ButtonFont;
   int32_t ButtonSet;
   uint32_t BackColor = 0xFFFFFF;
   int32_t BottomGap = 0;

@@ -55,11 +55,12 @@ CGeoKeyboardWindow::CGeoKeyboardWindow(const CStr& caption, CWindow* owner, doub
     : CKeyboardWindow(caption, owner, kKeyboardNumeric), Latitude(latitude), Longitude(longitude) {
   LatLabel = MakeLabel(LangStr(kLatText));
   LonLabel = MakeLabel(LangStr(kLonText));
-  LatHemisphereButton = new CButton(this, LangStr(kNorthText), LangStr(kSouthText), SmallFont);
+  LatHemisphereButton =
+      new CButton(this, LangStr(kNorthText), LangStr(kSouthText), SmallFont.get());
   if (latitude < 0.0) LatHemisphereButton->SetState(2);
-  LonHemisphereButton = new CButton(this, LangStr(kEastText), LangStr(kWestText), SmallFont);
+  LonHemisphereButton = new CButton(this, LangStr(kEastText), LangStr(kWestText), SmallFont.get());
   if (longitude < 0.0) LonHemisphereButton->SetState(2);
-  FormatButton = new CButton(this, "<>", SmallFont);
+  FormatButton = new CButton(this, "<>", SmallFont.get());
   FormatButton->OnClick = FormatClick;
   for (CEdit** field :
        {&LatDegEdit, &LatMinEdit, &LatSecEdit, &LonDegEdit, &LonMinEdit, &LonSecEdit})
@@ -78,14 +79,14 @@ CGeoKeyboardWindow::CGeoKeyboardWindow(const CStr& caption, CWindow* owner, doub
 }
 
 CEdit* CGeoKeyboardWindow::MakeField() {
-  auto* field = new CEdit(this, CStr(), SmallFont);
+  auto* field = new CEdit(this, CStr(), SmallFont.get());
   field->SetMargin(3);
   field->OnEnter = FieldEnter;
   return field;
 }
 
 CLabel* CGeoKeyboardWindow::MakeLabel(const CStr& text) {
-  return new CLabel(this, text, SmallFont);
+  return new CLabel(this, text, SmallFont.get());
 }
 
 CGeoKeyboardWindow::SRow CGeoKeyboardWindow::LatRow() {

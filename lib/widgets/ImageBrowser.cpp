@@ -100,26 +100,26 @@ bool IsImageName(const CStr& name) {
 
 CImageBrowser::CImageBrowser(CStr& folder, CStr& fileName, CWindow* owner)
     : CForm(LangStr(kTextImageBrowser), fbCloseAndOK, owner),
-      BigFont(new CFontDesc("Arial", 9, 1)),
-      SmallFont(new CFontDesc("Arial", 8, 0)) {
+      BigFont(std::make_unique<CFontDesc>("Arial", 9, 1)),
+      SmallFont(std::make_unique<CFontDesc>("Arial", 8, 0)) {
   TopGap = 26;
   BottomGap = 54;
-  FolderList = new CListView(this, lvmIcon, 18, 16, lsmNone, BigFont);
+  FolderList = new CListView(this, lvmIcon, 18, 16, lsmNone, BigFont.get());
   FolderList->SetSorted(true);
   FolderList->OnItemClick = FolderClicked;
   SetPage(FolderList);
-  LoadBitmapFile(FolderIcon, ImagePath("icon_folder.bmp"));
-  UpButton = new CButton(this, CStr(), SmallFont);
+  FolderIcon = LoadBitmapFile(ImagePath("icon_folder.bmp"));
+  UpButton = new CButton(this, CStr(), SmallFont.get());
   UpButton->LoadImage(ImagePath("btn_toolbar_folder_up.bmp"));
   UpButton->OnClick = UpClicked;
-  NextImagesButton = new CButton(this, CStr(), SmallFont);
+  NextImagesButton = new CButton(this, CStr(), SmallFont.get());
   NextImagesButton->LoadImage(ImagePath("btn_arrow_scrollbar_right.bmp"));
   NextImagesButton->OnClick = NextClicked;
-  PrevImagesButton = new CButton(this, CStr(), SmallFont);
+  PrevImagesButton = new CButton(this, CStr(), SmallFont.get());
   PrevImagesButton->LoadImage(ImagePath("btn_arrow_scrollbar_left.bmp"));
   PrevImagesButton->OnClick = PrevClicked;
   for (int32_t k = 0; k < kThumbCount; ++k) {
-    auto* thumb = new CButton(this, CStr(), SmallFont);
+    auto* thumb = new CButton(this, CStr(), SmallFont.get());
     thumb->Color = thumb->BorderColor = DefaultActiveColor;
     thumb->DownBorderColor = thumb->DownColor;
     thumb->OnClick = ThumbClicked;
@@ -127,19 +127,17 @@ CImageBrowser::CImageBrowser(CStr& folder, CStr& fileName, CWindow* owner)
     Thumbs.Add(thumb);
   }
   SetTransparents(true, {NextImagesButton, PrevImagesButton});
-  PathLabel = new CLabel(this, CStr(), BigFont);
-  NameLabel = new CLabel(this, CStr(), BigFont);
+  PathLabel = new CLabel(this, CStr(), BigFont.get());
+  NameLabel = new CLabel(this, CStr(), BigFont.get());
   SetFolder(folder);
   if (ShowModal() != mrOK) return;
   if (Selected >= 0) fileName = Folder + Images.GetString(Selected);
   folder = Folder;
 }
 
-CImageBrowser::~CImageBrowser() {
-  delete BigFont;
-  delete SmallFont;
-  delete FolderIcon;
-}
+// The folder rows still point at the icon and the list at the font, which go
+// first, but nothing paints or measures them before the form deletes the list.
+CImageBrowser::~CImageBrowser() = default;
 
 void CImageBrowser::SetFolder(const CStr& path) {
   CWaitCursorScope wait;
@@ -163,7 +161,7 @@ void CImageBrowser::FillList() {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         CListItem* item = FolderList->AddItem();
         item->SetText(name);
-        item->SetIcon(FolderIcon);
+        item->SetIcon(FolderIcon.get());
       } else if (IsImageName(name)) {
         Images.Add(name);
       }
@@ -200,8 +198,8 @@ void CImageBrowser::Paint(CBmp* canvas, const RECT& clip) {
 void CImageBrowser::UpdateInfo() {
   UpButton->SetEnabled(Folder != "\\");
   CBmp32* screen = GetScreenBackBuffer();
-  PathLabel->SetText(ShortenPath(screen, Folder, BigFont, PathLabel->GetWidth()));
-  NameLabel->SetText(Selected >= 0 ? ShortenPath(screen, Images.GetString(Selected), BigFont,
+  PathLabel->SetText(ShortenPath(screen, Folder, BigFont.get(), PathLabel->GetWidth()));
+  NameLabel->SetText(Selected >= 0 ? ShortenPath(screen, Images.GetString(Selected), BigFont.get(),
                                                  NameLabel->GetWidth())
                                    : LangStr(kTextNone));
   int32_t remaining = Images.GetCount() - First;

@@ -4,6 +4,8 @@
 // folder's images. Toolkit thread only.
 #pragma once
 
+#include <memory>
+
 #include "lib/foundation/containers/List.h"
 #include "lib/foundation/text/Str.h"
 #include "lib/foundation/text/StrList.h"
@@ -42,15 +44,15 @@ class CImageBrowser : public CForm {
   int32_t First = 0;
   int32_t Selected = -1;
   CListView* FolderList = nullptr;
-  CBmp32* FolderIcon = nullptr;
+  std::unique_ptr<CBmp32> FolderIcon;
   CButton* UpButton = nullptr;
   CButton* NextImagesButton = nullptr;
   CButton* PrevImagesButton = nullptr;
   CList<CButton> Thumbs;
   CLabel* PathLabel = nullptr;
   CLabel* NameLabel = nullptr;
-  CFontDesc* BigFont = nullptr;
-  CFontDesc* SmallFont = nullptr;
+  std::unique_ptr<CFontDesc> BigFont;
+  std::unique_ptr<CFontDesc> SmallFont;
 
  private:
   void FillList();

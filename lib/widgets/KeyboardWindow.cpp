@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 
 #include "lib/foundation/display/FontDesc.h"
 #include "lib/foundation/format/FormatSettings.h"
@@ -150,11 +151,11 @@ CKeyboardWindow::CKeyboardWindow(const CStr& caption, CWindow* owner, int32_t mo
     : CWindow(caption, owner),
       Keys(true),
       Mode(mode),
-      SmallFont(new CFontDesc("Arial", 9, kFontBold)),
-      KeyFont(new CFontDesc("Arial", 10, kFontBold)) {
-  OkButton = new CButton(this, LangStr(kTextOK), KeyFont);
+      SmallFont(std::make_unique<CFontDesc>("Arial", 9, kFontBold)),
+      KeyFont(std::make_unique<CFontDesc>("Arial", 10, kFontBold)) {
+  OkButton = new CButton(this, LangStr(kTextOK), KeyFont.get());
   OkButton->OnClick = OkClick;
-  CancelButton = new CButton(this, LangStr(kTextCancel), KeyFont);
+  CancelButton = new CButton(this, LangStr(kTextCancel), KeyFont.get());
   CancelButton->OnClick = CancelClick;
   KeyPanel = new CControl(this);
   KeyPanel->SetTransparent(true);
@@ -169,14 +170,8 @@ CKeyboardWindow::CKeyboardWindow(const CStr& caption, CWindow* owner, int32_t mo
 }
 
 CKeyboardWindow::~CKeyboardWindow() {
-  // The keys are detached here and freed by their owners below: the special
-  // keys by this destructor, the character keys by Keys.
+  // The keys are detached here and freed by their lists.
   KeyPanel->RemoveAllControls();
-  for (CButton* button : {OkButton, CancelButton, ShiftKey, TabKey, CapsKey, BackspaceKey,
-                          EnterKeyTop, EnterKeyBottom})
-    delete button;
-  delete SmallFont;
-  delete KeyFont;
 }
 
 void CKeyboardWindow::CreateCharacterKeys() {
@@ -184,17 +179,17 @@ void CKeyboardWindow::CreateCharacterKeys() {
   // so that no key is made without an owner.
   Keys.Reserve(static_cast<int32_t>(std::size(kCharKeys)) + 1);
   for (const SCharKey& key : kCharKeys) {
-    auto* button = new CButton(nullptr, CStr(key.lower), KeyFont);
+    auto* button = new CButton(nullptr, CStr(key.lower), KeyFont.get());
     this->*key.field = button;
     Keys.Add(button);
   }
-  DecimalKey = new CButton(nullptr, CStr(UserFormatSettings().decimalSeparator), KeyFont);
+  DecimalKey = new CButton(nullptr, CStr(UserFormatSettings().decimalSeparator), KeyFont.get());
   Keys.Add(DecimalKey);
   for (int32_t i = 0; i < Keys.GetCount(); ++i) MakeKey(Keys[i], CharacterKeyDown);
 }
 
 CButton* CKeyboardWindow::CreateSpecialKey(TPointHandler handler, const char* imageFile) {
-  auto* key = new CButton(nullptr, CStr(), KeyFont);
+  CButton* key = SpecialKeys.Adopt(std::make_unique<CButton>(nullptr, CStr(), KeyFont.get()));
   MakeKey(key, handler);
   if (imageFile) key->LoadImage(ImagePath(imageFile));
   return key;

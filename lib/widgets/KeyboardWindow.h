@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "lib/foundation/containers/List.h"
 #include "lib/foundation/text/Str.h"
@@ -48,6 +49,8 @@ class CKeyboardWindow : public CWindow {
       *KeyN, *KeyO, *KeyP, *KeyQ, *KeyR, *KeyS, *KeyT, *KeyU, *KeyV, *KeyW, *KeyX, *KeyY, *KeyZ;
   CButton *Key0, *Key1, *Key2, *Key3, *Key4, *Key5, *Key6, *Key7, *Key8, *Key9;
   CButton *KeyComma, *KeyPeriod, *KeySlash;
+  // Shift, Tab, Caps Lock, Backspace and the Enter halves belong to
+  // SpecialKeys.
   CButton* ShiftKey;
   CButton* SpaceKey;
   CButton* TabKey;
@@ -62,13 +65,15 @@ class CKeyboardWindow : public CWindow {
   CControl* KeyPanel;
   // Every key that types a character, in creation order; owns them.
   CList<CButton> Keys;
+  // Owns the keys that type no character.
+  CList<CButton> SpecialKeys{true};
   uint8_t ShiftState = 0;
   int32_t Mode;
   // For the subclasses' edits, labels and small buttons.
-  CFontDesc* SmallFont;
+  std::unique_ptr<CFontDesc> SmallFont;
   // Receives the typed characters; not owned. Null types nothing.
   CEdit* Target = nullptr;
-  CFontDesc* KeyFont;
+  std::unique_ptr<CFontDesc> KeyFont;
   CButton* OkButton;
   CButton* CancelButton;
 

@@ -82,9 +82,9 @@ void CListItem::PaintFocusFrame(HDC dc, int32_t left, int32_t right) const {
 int32_t CListItem::PaintMark(CBmp* canvas, const RECT& clip, int32_t left, int32_t right, HDC dc) {
   const CListView& list = *ListView;
   left += list.Margin;
-  CBmp32* mark = State == 1   ? list.UncheckedBitmap
-                 : State == 2 ? list.MixedBitmap
-                              : list.CheckBitmap;
+  CBmp32* mark = State == 1   ? list.UncheckedBitmap.get()
+                 : State == 2 ? list.MixedBitmap.get()
+                              : list.CheckBitmap.get();
   auto* pixels = dynamic_cast<CBmp32*>(canvas);
   if (mark && pixels) {
     POINT origin = GetWindowOrigin();
@@ -163,10 +163,10 @@ CListView::CListView(CControl* parent, int32_t viewMode, int32_t itemHeight, int
   HScroll->OnChange = InvalidateOwner;
   HScroll->SetVisible(false);
   if (ViewMode == lvmCheck || ViewMode == lvmVisible) {
-    LoadBitmapFile(CheckBitmap, ImagePath(ViewMode == lvmCheck ? "btn_check_checked.bmp"
-                                                               : "btn_check_visible.bmp"));
-    LoadBitmapFile(UncheckedBitmap, ImagePath("btn_check_unchecked.bmp"));
-    LoadBitmapFile(MixedBitmap, ImagePath("btn_check_mixed.bmp"));
+    CheckBitmap = LoadBitmapFile(
+        ImagePath(ViewMode == lvmCheck ? "btn_check_checked.bmp" : "btn_check_visible.bmp"));
+    UncheckedBitmap = LoadBitmapFile(ImagePath("btn_check_unchecked.bmp"));
+    MixedBitmap = LoadBitmapFile(ImagePath("btn_check_mixed.bmp"));
   }
 }
 
@@ -174,9 +174,6 @@ CListView::~CListView() {
   FocusedItem = nullptr;
   RemoveAllControls();
   delete HScroll;
-  delete CheckBitmap;
-  delete UncheckedBitmap;
-  delete MixedBitmap;
   Items.Clear();
 }
 
@@ -364,7 +361,7 @@ int32_t CListView::RowWidth(CListItem* item) const {
         Font ? GetScreenBackBuffer()->MeasureText(item->Text, Font->GetHandle()).cx : 0;
   int32_t width = 2 * Margin + item->TextWidth;
   if (ViewMode == lvmCheck || ViewMode == lvmVisible)
-    width += BitmapWidth(CheckBitmap) + 2 * Margin;
+    width += BitmapWidth(CheckBitmap.get()) + 2 * Margin;
   else if (ViewMode == lvmIcon)
     width += IconSize + Margin;
   return width;
@@ -413,7 +410,7 @@ int32_t CListView::ItemAt(int32_t, int32_t y) const {
 
 bool CListView::InMarkArea(int32_t x) const {
   return (ViewMode == lvmCheck || ViewMode == lvmVisible) &&
-         x < BitmapWidth(CheckBitmap) + 2 * Margin;
+         x < BitmapWidth(CheckBitmap.get()) + 2 * Margin;
 }
 
 bool CListView::RaiseSelectionChange() {

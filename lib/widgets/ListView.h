@@ -4,6 +4,8 @@
 // a horizontal scroll bar for texts wider than the view. Toolkit thread only.
 #pragma once
 
+#include <memory>
+
 #include "lib/foundation/containers/List.h"
 #include "lib/foundation/text/Str.h"
 #include "lib/widgets/Page.h"
@@ -139,9 +141,9 @@ class CListView : public CPage {
   int32_t ItemHeight;
   int32_t IconSize;
   CFontDesc* Font;
-  CBmp32* CheckBitmap = nullptr;
-  CBmp32* UncheckedBitmap = nullptr;
-  CBmp32* MixedBitmap = nullptr;
+  std::unique_ptr<CBmp32> CheckBitmap;
+  std::unique_ptr<CBmp32> UncheckedBitmap;
+  std::unique_ptr<CBmp32> MixedBitmap;
   int32_t Margin = 2;
   int32_t RowHeight = 0;
   int32_t ItemsPerPage = 0;

@@ -191,20 +191,17 @@ void CMemo::Paint(CBmp* canvas, const RECT&) {
 }
 
 CMemoForm::CMemoForm(const CStr& caption, CWindow* owner)
-    : CForm(caption, fbClose, owner), Font(new CFontDesc("Arial", 8, kFontBold)) {
-  Memo = new CMemo(nullptr, Font);
+    : CForm(caption, fbClose, owner),
+      Font(std::make_unique<CFontDesc>("Arial", 8, kFontBold)),
+      Memo(std::make_unique<CMemo>(nullptr, Font.get())) {
   Memo->BorderColor = 0x000000;
   Memo->SetMargin(4);
   Memo->SetWordWrap(true);
   SetPage(new CPage(this, nullptr));
 }
 
-CMemoForm::~CMemoForm() {
-  // The page lets the memo go before the memo goes.
-  Page->RemoveAllControls();
-  delete Memo;
-  delete Font;
-}
+// The memo leaves the page as it goes, before the form deletes the page.
+CMemoForm::~CMemoForm() = default;
 
 void CMemoForm::Layout(int32_t orientation) {
   CForm::Layout(orientation);

@@ -5,6 +5,8 @@
 // whose page holds one wrapping memo. Toolkit thread only.
 #pragma once
 
+#include <memory>
+
 #include "lib/foundation/containers/Array.h"
 #include "lib/foundation/text/Str.h"
 #include "lib/widgets/Control.h"
@@ -77,6 +79,6 @@ class CMemoForm : public CForm {
   // just outside it.
   void Layout(int32_t orientation) override;
 
-  CFontDesc* Font;
-  CMemo* Memo;
+  std::unique_ptr<CFontDesc> Font;
+  std::unique_ptr<CMemo> Memo;
 };

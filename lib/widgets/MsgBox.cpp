@@ -120,7 +120,7 @@ void AddTextLines(CMemo& memo, const CStr& text) {
 CMsgBox::CMsgBox(CWindow* owner, const CStr& caption, const CStr& text, int32_t type,
                  uint32_t buttons, const CStr& helpText)
     : CWindow(caption, owner),
-      Font(new CFontDesc("Arial", 8, kFontBold)),
+      Font(std::make_unique<CFontDesc>("Arial", 8, kFontBold)),
       HelpText(helpText),
       Text(text) {
   SetUp(type, buttons);
@@ -132,16 +132,13 @@ CMsgBox::CMsgBox(CWindow* owner, const CStr& text, int32_t type, uint32_t button
 
 // The buttons are children: the window's destructor deletes them; nothing
 // paints them in between.
-CMsgBox::~CMsgBox() {
-  delete Font;
-  delete Icon;
-}
+CMsgBox::~CMsgBox() = default;
 
 void CMsgBox::SetUp(int32_t type, uint32_t buttons) {
   Color = 0xFFFFFF;
   for (const SButtonKind& kind : kButtonKinds) {
     if (!(buttons & kind.bit)) continue;
-    auto* button = new CButton(this, LangStr(kind.caption), Font);
+    auto* button = new CButton(this, LangStr(kind.caption), Font.get());
     button->SetTransparent(true);
     button->DownBorderColor = button->DownColor;
     button->OnClick = kind.onClick ? kind.onClick : ShowHelp;
@@ -151,7 +148,7 @@ void CMsgBox::SetUp(int32_t type, uint32_t buttons) {
 }
 
 void CMsgBox::LoadIcon(int32_t type) {
-  Icon = new CBmp32(0, 0, false);
+  Icon = std::make_unique<CBmp32>(0, 0, false);
   const SMessageType* row = TypeOf(type);
   if (!row) return;
   CStr path = ImagePath(row->bitmap);

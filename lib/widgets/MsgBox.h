@@ -3,6 +3,8 @@
 // and a Help button shows the detail text in a memo form. Toolkit thread only.
 #pragma once
 
+#include <memory>
+
 #include "lib/foundation/text/Str.h"
 #include "lib/widgets/Window.h"
 
@@ -47,7 +49,7 @@ class CMsgBox : public CWindow {
   // 5-pixel side margin and places the buttons in rows from the bottom right.
   void Layout(int32_t orientation) override;
 
-  CFontDesc* Font;
+  std::unique_ptr<CFontDesc> Font;
   CStr HelpText;
   CStr Text;
   RECT TextRect = {0, 0, 0, 0};
@@ -58,7 +60,7 @@ class CMsgBox : public CWindow {
   int32_t ButtonRows = 0;
   int32_t ButtonWidth = 0;
   int32_t ButtonHeight = 32;
-  CBmp32* Icon = nullptr;
+  std::unique_ptr<CBmp32> Icon;
 
  private:
   struct SButtonSlot {

@@ -23,7 +23,7 @@ constexpr uint32_t kButtonsOk = 0x004;
 CStdKeyboardWindow::CStdKeyboardWindow(const CStr& caption, CWindow* owner, CStr& text,
                                        int32_t mode)
     : CKeyboardWindow(caption, owner, mode) {
-  Edit = new CEdit(this, text, SmallFont);
+  Edit = new CEdit(this, text, SmallFont.get());
   Edit->SetMargin(3);
   Target = Edit;
   SetFocus(Edit);

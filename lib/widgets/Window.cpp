@@ -93,17 +93,20 @@ CWindow::CWindow(const CStr& caption, CWindow* owner)
   Width = screen.cx;
   Height = screen.cy;
   Visible = false;
+  Font = std::make_unique<CFontDesc>("Arial", 9, 1);
+  CaptionLabel = new CLabel(this, caption, Font.get());
+  CaptionLabel->TextColor = CaptionTextColor;
+  CaptionLabel->Color = CaptionBarColor;
+  CaptionLabel->OnMouseMove = DragCaption;
+  CaptionLabel->SetBounds(0, 0, Width, kCaptionHeight);
+  // The system window comes last: nothing after it can fail, so it never
+  // outlives a window that could not be made. A derived window whose making
+  // fails later destroys it in this class's destructor.
   HINSTANCE module = GetModuleHandleA(nullptr);
   RegisterWindowClass(module);
   Handle = CreateWindowExA(0, kClassName, caption.c_str(), WS_POPUP, Left, Top, Width, Height,
                            owner ? owner->Handle : nullptr, nullptr, module, nullptr);
   if (Handle) SetWindowLongPtrA(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  Font = new CFontDesc("Arial", 9, 1);
-  CaptionLabel = new CLabel(this, caption, Font);
-  CaptionLabel->TextColor = CaptionTextColor;
-  CaptionLabel->Color = CaptionBarColor;
-  CaptionLabel->OnMouseMove = DragCaption;
-  CaptionLabel->SetBounds(0, 0, Width, kCaptionHeight);
 }
 
 CWindow::~CWindow() {
@@ -116,7 +119,6 @@ CWindow::~CWindow() {
   // The children go before the font that the caption label uses.
   for (int32_t i = Controls.GetCount() - 1; i >= 0; --i) delete Controls[i];
   CaptionLabel = nullptr;
-  delete Font;
 }
 
 void CWindow::Paint(CBmp* canvas, const RECT&) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 
 #include "lib/foundation/core/Callback.h"
 #include "lib/foundation/text/Str.h"
@@ -30,7 +31,10 @@ enum : int32_t {
 class CWindow : public CControl {
  public:
   // Hidden, at the screen's size, full-screen; the owner is disabled while
-  // this window is modal and must outlive it.
+  // this window is modal and must outlive it. A window of any kind owns each
+  // part it makes from the moment it is made (as a child, in an owning list
+  // or through an owning pointer), and the system window is made last here:
+  // a window whose making throws leaves no block and no system window behind.
   CWindow(const CStr& caption, CWindow* owner);
   ~CWindow() override;
 
@@ -63,7 +67,7 @@ class CWindow : public CControl {
 
   CWindow* Owner;
   CControl* FocusedControl = nullptr;
-  CFontDesc* Font = nullptr;
+  std::unique_ptr<CFontDesc> Font;
   CLabel* CaptionLabel = nullptr;
   uint8_t FullScreen = true;
   CStr Caption;

@@ -199,8 +199,8 @@ TEST_F(ColorPickerTest, DragsPastTheEdgesStayInRangeAndMarkersFollow) {
   RunPicker(0xFF808080, {[&] {
               CColorPickerForm* form = Picker();
               form->GetPage()->SetCurrentPage(2);
-              CPanel* field = form->HueField;
-              CPanel* bar = form->LightnessBar;
+              CPanel* field = form->HueField.get();
+              CPanel* bar = form->LightnessBar.get();
               int32_t w = field->GetWidth(), h = field->GetHeight();
               auto record = [&] { seen.push_back({form->Hue, form->Saturation, form->Lightness}); };
               // Taking the capture makes the system send a move from where the cursor

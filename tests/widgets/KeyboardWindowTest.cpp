@@ -30,7 +30,7 @@ SBounds BoundsOf(const CControl& c) {
 class CTestKeyboard : public CKeyboardWindow {
  public:
   explicit CTestKeyboard(int32_t mode) : CKeyboardWindow("Keys", nullptr, mode) {
-    Edit = new CEdit(this, "", SmallFont);
+    Edit = new CEdit(this, "", SmallFont.get());
     Edit->SetBounds(4, 30, 100, 18);
     Target = Edit;
   }
@@ -232,7 +232,7 @@ TEST_F(KeyboardWindowTest, KeysHaveTheirFontsAndLooks) {
   EXPECT_EQ(keyboard.Keys[48], keyboard.DecimalKey);
   for (CButton* key :
        {keyboard.KeyA, keyboard.DecimalKey, keyboard.ShiftKey, keyboard.EnterKeyTop}) {
-    EXPECT_EQ(key->Font, keyboard.KeyFont);
+    EXPECT_EQ(key->Font, keyboard.KeyFont.get());
     EXPECT_TRUE(key->IsTransparent());
     EXPECT_TRUE(key->FrameWhenUp);
   }

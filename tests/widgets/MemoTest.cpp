@@ -169,7 +169,7 @@ TEST_F(MemoTest, TheFormShowsAWrappingMemoOverItsPage) {
   EXPECT_EQ(form.Memo->GetParent(), page);
   EXPECT_TRUE(form.Memo->WordWrap);
   EXPECT_EQ(form.Memo->Margin, 4);
-  EXPECT_TRUE(HasBounds(form.Memo, -1, -1, page->GetWidth() + 2, page->GetHeight() + 2));
+  EXPECT_TRUE(HasBounds(form.Memo.get(), -1, -1, page->GetWidth() + 2, page->GetHeight() + 2));
   form.Hide();
   form.Show();  // laid out again: still one memo on the page
   EXPECT_EQ(page->GetControlCount(), 1);

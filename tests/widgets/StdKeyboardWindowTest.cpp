@@ -43,7 +43,7 @@ TEST_F(StdKeyboardWindowTest, TheEditLineSitsAboveOkAndCancel) {
     EXPECT_EQ(keyboard->Target, edit);
     EXPECT_TRUE(edit->IsFocused());
     EXPECT_STREQ(edit->GetText().c_str(), "abc");
-    EXPECT_EQ(edit->Font, keyboard->SmallFont);
+    EXPECT_EQ(edit->Font, keyboard->SmallFont.get());
     EXPECT_EQ(edit->Margin, 3);
     EXPECT_EQ(edit->GetWindowBounds().left, 4);
     EXPECT_EQ(edit->GetWindowBounds().top, 30);

@@ -94,3 +94,8 @@ tdlib_add_tests(widgets
     HandlerDeletionTest.cpp
     OwnBitmapTest.cpp
 )
+# Every kind of window made while memory runs out, counted for what it leaves.
+tdlib_add_tests(widgets
+  WINDOWS
+    WindowConstructionTest.cpp
+)

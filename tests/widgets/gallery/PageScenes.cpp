@@ -139,7 +139,7 @@ std::unique_ptr<CWindow> MakeButtonMenu(int32_t page) {
   const uint32_t colours[] = {0xFF3060C0, 0xFFC03030, 0xFF30A030, 0xFFC09030,
                               0xFF8030C0, 0xFF606060, 0xFF30A0C0};
   for (int32_t i = 0; i < 7; ++i) {
-    auto* button = new CButton(nullptr, captions[i], menu->ButtonFont);
+    auto* button = new CButton(nullptr, captions[i], menu->ButtonFont.get());
     button->SetImage(Pattern(32, 32, colours[i]).get());
     menu->AddButton(button);
   }
