@@ -11,6 +11,7 @@
 #include "lib/foundation/files/FileName.h"
 #include "lib/foundation/streams/FileStream.h"
 #include "lib/foundation/files/FileSystem.h"
+#include "lib/foundation/files/FoundEntries.h"
 #include "lib/foundation/display/FontDesc.h"
 #include "lib/foundation/text/Language.h"
 #include "lib/foundation/display/WaitCursor.h"
@@ -153,21 +154,16 @@ void CImageBrowser::FillList() {
   FolderList->BeginUpdate();
   FolderList->Clear();
   Images.Clear();
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((Folder + "*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      CStr name(entry.cFileName);
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        CListItem* item = FolderList->AddItem();
-        item->SetText(name);
-        item->SetIcon(FolderIcon.get());
-      } else if (IsImageName(name)) {
-        Images.Add(name);
-      }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-  }
+  ForEachFoundEntry((Folder + "*").c_str(), [&](const WIN32_FIND_DATAA& entry) {
+    CStr name(entry.cFileName);
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CListItem* item = FolderList->AddItem();
+      item->SetText(name);
+      item->SetIcon(FolderIcon.get());
+    } else if (IsImageName(name)) {
+      Images.Add(name);
+    }
+  });
   FolderList->EndUpdate();
 }
 

@@ -9,7 +9,7 @@
 
 #include "lib/foundation/time/DateTime.h"
 #include "lib/foundation/core/ErrorCodes.h"
-#include "lib/foundation/core/HandleOwner.h"
+#include "lib/foundation/files/FoundEntries.h"
 
 namespace {
 
@@ -33,18 +33,6 @@ CStr InFolder(const CStr& folder, const char* name) {
 
 bool IsDotEntry(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-}
-
-// Calls visit with each entry of the folder that matches the mask; the search
-// is closed however it ends, visit's exceptions included.
-template <class Visit>
-void ForEachEntry(const CStr& folder, const char* mask, Visit visit) {
-  WIN32_FIND_DATAA entry;
-  const CHandleOwner<SCloseFind> search(FindFirstFileA(InFolder(folder, mask).c_str(), &entry));
-  if (!search.IsOpen()) return;
-  do {
-    visit(entry);
-  } while (FindNextFileA(search.Get(), &entry));
 }
 
 // Copies the bytes of source into an open destination, reporting progress.
@@ -208,12 +196,12 @@ bool FileCopySafe(const CStr& source, const CStr& destination, int32_t bufferSiz
 }
 
 void FindFiles(const CStr& folder, const CStr& mask, bool recursive, CStrList& list) {
-  ForEachEntry(folder, mask.c_str(), [&](const WIN32_FIND_DATAA& entry) {
+  ForEachFoundEntry(InFolder(folder, mask.c_str()).c_str(), [&](const WIN32_FIND_DATAA& entry) {
     if (!IsDotEntry(entry.cFileName)) list.Add(InFolder(folder, entry.cFileName));
   });
   if (!recursive) return;
   std::vector<CStr> folders;
-  ForEachEntry(folder, "*", [&](const WIN32_FIND_DATAA& entry) {
+  ForEachFoundEntry(InFolder(folder, "*").c_str(), [&](const WIN32_FIND_DATAA& entry) {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDotEntry(entry.cFileName))
       folders.push_back(InFolder(folder, entry.cFileName));
   });
