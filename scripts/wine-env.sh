@@ -37,12 +37,31 @@ wine_env() {
 }
 
 # Creates the prefix once: headless graphics driver and Wine's own Tahoma.
+# Fails, leaving the prefix unfinished, when the driver cannot be recorded:
+# without it no window can be made.
 wine_prefix_create() {
   [ -f "$WINEPREFIX/.tdlib-ready" ] && return 0
   mkdir -p "$WINEPREFIX"
   "$WINE_PREFIX_LOADER" wineboot -i >/dev/null 2>&1 </dev/null
-  "$WINE_PREFIX_LOADER" "C:\\windows\\system32\\reg.exe" add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+  # wineboot's own programs go on after it returns; a busy machine may not
+  # have them in place yet.
+  wineserver -w
+  local try
+  for try in 1 2 3 4 5; do
+    wine_null_driver_set && break
+    "$WINE_PREFIX_LOADER" "C:\\windows\\system32\\reg.exe" add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+    wineserver -w
+  done
+  if ! wine_null_driver_set; then
+    echo "wine_prefix_create: the null graphics driver could not be recorded in $WINEPREFIX" >&2
+    return 1
+  fi
   cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   wineserver -w
   touch "$WINEPREFIX/.tdlib-ready"
+}
+
+wine_null_driver_set() {
+  "$WINE_PREFIX_LOADER" "C:\\windows\\system32\\reg.exe" query 'HKCU\Software\Wine\Drivers' /v Graphics </dev/null 2>/dev/null |
+    grep -q 'Graphics.*null'
 }

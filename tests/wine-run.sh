@@ -11,7 +11,7 @@ source "$here/../scripts/wine-env.sh"
 case "$1" in
   --start)
     wine_env "$2"
-    wine_prefix_create
+    wine_prefix_create || exit 1
     wineserver -p >/dev/null 2>&1 </dev/null
     "$WINE_PREFIX_LOADER" cmd /c exit >/dev/null 2>&1 </dev/null
     exit 0
