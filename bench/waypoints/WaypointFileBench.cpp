@@ -2,7 +2,8 @@
 // a route, beside SQLite (the same fields as a table, written in one
 // transaction and read back into the same waypoint objects) and beside a
 // GPX round trip through gpsbabel as a whole process. A route of 60,000
-// attached points is loaded beside one of 6,000 to show the growth.
+// attached points is loaded beside one of 6,000 to show the growth, and the
+// end of a batch with one group of 10,000 and of 40,000 members.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -125,6 +126,80 @@ void RouteLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(RouteLoad)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// The end of a load batch whose database has one group of n members and one
+// waypoint outside it, after what the host did in the batch: nothing, a save
+// of the database, or the outside waypoint deleted. A save or a delete makes
+// the batch look its references up by waiting item; the end of the batch then
+// releases each reference at the same cost. Only EndLoad is timed.
+enum class EBatchStep { kNothing, kSaved, kDeleted };
+
+std::string SaveOneGroup(int64_t members) {
+  std::string path = TempPath(("group" + std::to_string(members) + ".wpt").c_str());
+  CWaypointManager* manager = NewManager();
+  CStr name("Group"), file(path.c_str());
+  CWaypointDatabase* db = manager->CreateDatabase(&name, 0, 0);
+  CWaypointGroup* group = db->AddGroup();
+  uint32_t error;
+  for (int64_t i = 0; i < members; ++i) {
+    SGeo3D p = Spread(i);
+    group->AddWaypoint(db->AddWaypoint(&p, nullptr), &error);
+  }
+  SGeo3D outside = Spread(members);
+  db->AddWaypoint(&outside, nullptr);
+  db->Save(&file, &error);
+  td::Free(manager);
+  return path;
+}
+
+CWaypoint* FindAt(CWaypointDatabase* db, const SGeo3D& position) {
+  for (int32_t i = 0; i < db->GetWaypointCount(); ++i)
+    if (db->GetWaypoint(i)->GetPosition()->lat == position.lat &&
+        db->GetWaypoint(i)->GetPosition()->lon == position.lon)
+      return db->GetWaypoint(i);
+  return nullptr;
+}
+
+bool TakeBatchStep(EBatchStep step, CWaypointDatabase* db, int64_t members) {
+  uint32_t error = 0;
+  if (step == EBatchStep::kSaved) {
+    CStr copy(TempPath("group_copy.wpt").c_str());
+    db->Save(&copy, &error);
+  } else if (step == EBatchStep::kDeleted) {
+    CWaypoint* outside = FindAt(db, Spread(members));
+    if (!outside) return false;
+    outside->Delete(&error);
+  }
+  return error == 0;
+}
+
+void EndLoadOfOneGroup(benchmark::State& state) {
+  const int64_t members = state.range(0);
+  const auto step = static_cast<EBatchStep>(state.range(1));
+  CStr file(SaveOneGroup(members).c_str());
+  for (auto _ : state) {
+    state.PauseTiming();
+    CWaypointManager* manager = NewManager();
+    uint32_t error;
+    manager->BeginLoad(1, nullptr);
+    CWaypointDatabase* db = manager->OpenDatabase(&file, &error);
+    bool ok = db && TakeBatchStep(step, db, members);
+    state.ResumeTiming();
+    manager->EndLoad();
+    state.PauseTiming();
+    ok = ok && db->GetGroup(0)->GetCount() == members;
+    td::Free(manager);
+    state.ResumeTiming();
+    if (!ok) {
+      state.SkipWithError("the batch lost its group");
+      break;
+    }
+  }
+}
+BENCHMARK(EndLoadOfOneGroup)
+    ->ArgNames({"members", "step"})
+    ->ArgsProduct({{10000, 40000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- SQLite, the same fields ----
 

@@ -30,23 +30,54 @@ void CRoutePointFixup::Resolve(CWaypointManager* manager) {
 // A fix-up the index has no room for drops the index, which the next lookup
 // builds again.
 void CFixupList::Add(std::unique_ptr<CFixup> fixup) {
-  const void* waiting = fixup->GetWaiting();
   fixups_.push_back(std::move(fixup));
   ++live_;
   if (!indexed_) return;
   try {
-    byWaiting_.emplace(waiting, fixups_.size() - 1);
+    Chain(fixups_.size() - 1);
   } catch (...) {
-    byWaiting_.clear();
-    indexed_ = false;
+    DropIndex();
   }
 }
 
+void CFixupList::Chain(size_t at) const {
+  links_.emplace_back();
+  auto [chain, isNew] = chains_.try_emplace(fixups_[at]->GetWaiting(), SChain{at, at});
+  if (isNew) return;
+  links_[chain->second.last].next = at;
+  links_[at].previous = chain->second.last;
+  chain->second.last = at;
+}
+
+void CFixupList::Unchain(size_t at) noexcept {
+  SLink& link = links_[at];
+  if (link.previous == kNone || link.next == kNone) {
+    auto chain = chains_.find(fixups_[at]->GetWaiting());
+    if (link.previous == kNone && link.next == kNone) {
+      chains_.erase(chain);
+      return;
+    }
+    if (link.previous == kNone) chain->second.first = link.next;
+    if (link.next == kNone) chain->second.last = link.previous;
+  }
+  if (link.previous != kNone) links_[link.previous].next = link.next;
+  if (link.next != kNone) links_[link.next].previous = link.previous;
+}
+
+// A lookup that runs out of memory leaves no index behind, not part of one.
 void CFixupList::EnsureIndex() const {
   if (indexed_) return;
-  byWaiting_.reserve(fixups_.size());
-  for (size_t i = 0; i < fixups_.size(); ++i)
-    if (fixups_[i]) byWaiting_.emplace(fixups_[i]->GetWaiting(), i);
+  try {
+    links_.reserve(fixups_.size());
+    for (size_t i = 0; i < fixups_.size(); ++i)
+      if (fixups_[i])
+        Chain(i);
+      else
+        links_.emplace_back();
+  } catch (...) {
+    DropIndex();
+    throw;
+  }
   indexed_ = true;
 }
 
@@ -55,20 +86,30 @@ bool CFixupList::TryIndex() const noexcept {
     EnsureIndex();
     return true;
   } catch (...) {
-    byWaiting_.clear();
     return false;
   }
 }
 
+void CFixupList::DropIndex() const noexcept {
+  chains_.clear();
+  links_.clear();
+  indexed_ = false;
+}
+
+template <class Visit>
+void CFixupList::ForEachWaiting(const void* item, Visit visit) const {
+  auto chain = chains_.find(item);
+  if (chain == chains_.end()) return;
+  for (size_t at = chain->second.first; at != kNone;) {
+    size_t next = links_[at].next;
+    visit(at);
+    at = next;
+  }
+}
+
 void CFixupList::Release(size_t at) noexcept {
-  const CFixup* fixup = fixups_[at].get();
-  if (!fixup) return;
-  auto range = byWaiting_.equal_range(fixup->GetWaiting());
-  for (auto entry = range.first; entry != range.second; ++entry)
-    if (entry->second == at) {
-      byWaiting_.erase(entry);
-      break;
-    }
+  if (!fixups_[at]) return;
+  if (indexed_) Unchain(at);
   fixups_[at].reset();
   --live_;
 }
@@ -77,6 +118,7 @@ void CFixupList::Truncate(int32_t count) {
   while (GetCount() > count) {
     Release(fixups_.size() - 1);
     fixups_.pop_back();
+    if (indexed_) links_.pop_back();
   }
 }
 
@@ -90,28 +132,23 @@ void CFixupList::Forget(const void* item) noexcept {
       }
     return;
   }
-  auto range = byWaiting_.equal_range(item);
-  for (auto at = range.first; at != range.second; ++at) {
-    fixups_[at->second].reset();
+  ForEachWaiting(item, [&](size_t at) {
+    fixups_[at].reset();
     --live_;
-  }
-  byWaiting_.erase(item);
+  });
+  chains_.erase(item);
 }
 
 bool CFixupList::IsWaiting(const void* item) const {
   if (live_ == 0) return false;
   EnsureIndex();
-  return byWaiting_.count(item) != 0;
+  return chains_.count(item) != 0;
 }
 
 std::vector<SItemId> CFixupList::PendingIds(const void* item) const {
   EnsureIndex();
-  std::vector<size_t> at;
-  auto range = byWaiting_.equal_range(item);
-  for (auto i = range.first; i != range.second; ++i) at.push_back(i->second);
-  std::sort(at.begin(), at.end());
   std::vector<SItemId> ids;
-  for (size_t i : at) ids.push_back(fixups_[i]->GetRefId());
+  ForEachWaiting(item, [&](size_t at) { ids.push_back(fixups_[at]->GetRefId()); });
   return ids;
 }
 

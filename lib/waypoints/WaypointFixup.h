@@ -4,8 +4,8 @@
 // before they are resolved. Host thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -75,21 +75,42 @@ class CFixupList {
 
  private:
   // The index by waiting item is built at the first lookup, so that a batch
-  // in which nothing is deleted or saved never pays for it.
+  // in which nothing is deleted or saved never pays for it. It chains the
+  // fix-ups of each waiting item in list order: a fix-up leaves its chain in
+  // constant time, however many others wait on the same item.
+  static constexpr size_t kNone = SIZE_MAX;
+  struct SChain {
+    size_t first, last;
+  };
+  struct SLink {
+    size_t previous = kNone, next = kNone;
+  };
   void EnsureIndex() const;
   // EnsureIndex, or false (and no index) when memory runs out.
   bool TryIndex() const noexcept;
-  // Deletes the fix-up at position at, if any, and its index entry.
+  void DropIndex() const noexcept;
+  // Appends the fix-up at position at to its waiting item's chain; the
+  // caller drops the index when this throws.
+  void Chain(size_t at) const;
+  void Unchain(size_t at) noexcept;
+  // The positions waiting on item, in list order.
+  template <class Visit>
+  void ForEachWaiting(const void* item, Visit visit) const;
+  // Deletes the fix-up at position at, if any, and takes it off its chain.
   void Release(size_t at) noexcept;
 
   std::vector<std::unique_ptr<CFixup>> fixups_;  // null once forgotten
   int32_t live_ = 0;
   mutable bool indexed_ = false;
-  mutable std::unordered_multimap<const void*, size_t> byWaiting_;
+  mutable std::unordered_map<const void*, SChain> chains_;
+  mutable std::vector<SLink> links_;  // one per position of fixups_
 };
 
+// The index goes first, its memory with it; a lookup from report builds it
+// again over the fix-ups left.
 template <class Report>
 void CFixupList::ResolveAll(CWaypointManager* manager, Report report) {
+  DropIndex();
   for (size_t i = 0; i < fixups_.size(); ++i) {
     if (fixups_[i]) {
       fixups_[i]->Resolve(manager);
@@ -98,7 +119,6 @@ void CFixupList::ResolveAll(CWaypointManager* manager, Report report) {
     report(static_cast<int32_t>(i), GetCount());
   }
   fixups_.clear();
-  byWaiting_.clear();
-  indexed_ = false;
+  DropIndex();
   live_ = 0;
 }

@@ -6,6 +6,7 @@ tdlib_add_tests(waypoints
     WaypointAllocationTest.cpp
     WaypointChangeAllocationTest.cpp
     WaypointFileTest.cpp
+    WaypointFixupTest.cpp
     WaypointGrowthTest.cpp
     WaypointChecksTest.cpp
     WaypointLayoutTest.cpp
