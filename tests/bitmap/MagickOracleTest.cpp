@@ -20,7 +20,7 @@ std::string MagickRgb(const std::string& file) {
   const CStr path = ScratchPath("magick.bmp");
   WriteBytes(path, file);
   const std::string command =
-      std::string("convert 'bmp:") + path.c_str() + "' -depth 8 rgb:- 2>/dev/null";
+      std::string("/usr/bin/convert 'bmp:") + path.c_str() + "' -depth 8 rgb:- 2>/dev/null";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -53,7 +53,7 @@ std::string Palette(int entries) {
 }
 
 TEST(MagickOracle, WrittenRle8RowsDecode) {
-  if (!HaveMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  ASSERT_TRUE(HaveMagick()) << "ImageMagick's convert is needed: scripts/setup.sh installs it";
   std::mt19937 random(5);
   const int32_t width = 37, height = 9;
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
@@ -75,7 +75,7 @@ TEST(MagickOracle, WrittenRle8RowsDecode) {
 }
 
 TEST(MagickOracle, ReadRunLengthFilesAsImageMagickDoes) {
-  if (!HaveMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  ASSERT_TRUE(HaveMagick()) << "ImageMagick's convert is needed: scripts/setup.sh installs it";
   // Runs, absolute runs (odd and even), a run clipped at the row end
   // followed by its end of line, and the end of image.
   const std::string rle8 = CBytes()

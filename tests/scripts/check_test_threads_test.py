@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The test-thread checker on small trees: each case is one source file in a
-tree of its own. A use must be reported with its place; a clean file must pass.
+tree of its own. A use must be reported with its place; a clean file, and a
+construct named only in a comment or a literal, must pass.
 
 Usage: check_test_threads_test.py <repository root>
 """
@@ -27,6 +28,22 @@ CASES = [
      'TEST(A, B) {\n  const td::test::CaseScope caseScope(row.name);\n  EXPECT_TRUE(MY_SCOPED_TRACE_X);\n}\n',
      None),
     ('a script beside the tests', 'tests/scripts/Notes.py', 'SCOPED_TRACE\n', None),
+    ('a skip', 'tests/a/ATest.cpp', 'TEST(A, B) {\n  if (x) GTEST_SKIP() << "no oracle";\n}\n',
+     'tests/a/ATest.cpp:2: GTEST_SKIP'),
+    ('a message of its own', 'tests/A.h', '#define PASS() GTEST_MESSAGE_("ok", kSuccess)\n',
+     'tests/A.h:1: GTEST_MESSAGE_'),
+    ('named in comments', 'tests/a/ATest.cpp',
+     '// SUCCEED() would start a thread \\\n  SCOPED_TRACE on a continued line\n'
+     '/* GTEST_SKIP()\n   SCOPED_TRACE */ int x;\n',
+     None),
+    ('named in literals', 'tests/a/ATest.cpp',
+     'const char* a = "SUCCEED \\" SCOPED_TRACE";\nchar b = \'"\', c = \'\\\'\';\n'
+     'auto d = R"x(GTEST_SKIP() )" SUCCEED)x";\nauto e = u8"GTEST_SKIP";\n',
+     None),
+    ('code after a comment and a literal', 'tests/a/ATest.cpp',
+     'int n = 1\'000; /* x */ auto s = "y"; SUCCEED();\n', 'tests/a/ATest.cpp:1: SUCCEED'),
+    ('code after a raw string', 'tests/a/ATest.cpp',
+     'auto r = R"(\n)";\nSCOPED_TRACE("a");\n', 'tests/a/ATest.cpp:3: SCOPED_TRACE'),
 ]
 
 
