@@ -90,9 +90,10 @@ bool CFixupList::TryIndex() const noexcept {
   }
 }
 
+// Swapped out rather than cleared, so that the index's blocks go too.
 void CFixupList::DropIndex() const noexcept {
-  chains_.clear();
-  links_.clear();
+  decltype(chains_)().swap(chains_);
+  decltype(links_)().swap(links_);
   indexed_ = false;
 }
 
