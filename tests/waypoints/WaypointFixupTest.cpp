@@ -110,7 +110,9 @@ class FixupListModelTest : public ::testing::Test {
     std::vector<int> tags;
     td::test::SRefusedRun run =
         td::test::RunRefusingAllocation(refused, [&] { tags = ListPending(k); });
-    if (!run.Threw) EXPECT_EQ(tags, ModelPending(k)) << "item " << k;
+    if (!run.Threw) {
+      EXPECT_EQ(tags, ModelPending(k)) << "item " << k;
+    }
     ExpectAgreement(k);
   }
 
