@@ -60,10 +60,24 @@ struct SLeft {
 
 SLeft Now() { return {HeapBlocksInUse(), ToolkitWindowCount()}; }
 
+// The C runtime keeps for good what the first exception thrown on a thread
+// needs: on i686 the DWARF-2 unwinder's sorted table of the program's frame
+// descriptions, and on both builds the thread's exception globals in emulated
+// thread-local storage, with the thread key that holds them and the key
+// table's lock. One thrown here makes them before anything is counted,
+// whichever test runs first.
+void ThrowFirstException() {
+  try {
+    throw std::runtime_error("first");
+  } catch (const std::runtime_error&) {
+  }
+}
+
 class WindowConstructionTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
+    ThrowFirstException();
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     root_ = std::string(temp) + "tdlib_windows_" + std::to_string(GetCurrentProcessId()) + "\\";
@@ -159,10 +173,8 @@ TEST_F(WindowConstructionTest, AWindowThatCannotBeMadeLeavesNothingBehind) {
       EndDialoguesAtOnce();
       kind.makeAndDelete(root_);
     };
-    // The first runs make what the toolkit and the runtime keep for good
-    // (the window class, what the first exception thrown needs).
+    // The first run makes what the toolkit keeps for good (the window class).
     run();
-    td::test::RunRefusingAllocation(0, run);
     Settle();
     const int32_t allocations = td::test::WalkAllocations([&](int32_t n) {
       const SLeft before = Now();
