@@ -1,8 +1,8 @@
-// Every kind of toolkit window made with each of its allocations refused in
-// turn, and the dialogues that run inside their constructors ended by a
-// handler's error: a construction that fails leaves no heap block and no
-// system window of the toolkit's class behind, and one that completes is
-// deleted whole.
+// Every kind of toolkit window (and a list view with marks) made with each of
+// its allocations refused in turn, and the dialogues that run inside their
+// constructors ended by a handler's error: a construction that fails leaves
+// no heap block and no system window of the toolkit's class behind, and one
+// that completes is deleted whole.
 #include <malloc.h>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "lib/widgets/ImageBrowser.h"
 #include "lib/widgets/InputState.h"
 #include "lib/widgets/KeyboardWindow.h"
+#include "lib/widgets/ListView.h"
 #include "lib/widgets/Memo.h"
 #include "lib/widgets/MsgBox.h"
 #include "lib/widgets/Panel.h"
@@ -88,7 +89,8 @@ class WindowConstructionTest : public WidgetTest {
          {"btn_keyboard_shift", "btn_keyboard_tab", "btn_keyboard_backspace",
           "btn_keyboard_enter_01", "btn_keyboard_enter_02", "btn_menu_close", "btn_menu_ok",
           "btn_menu_prev", "btn_menu_next", "img_mt_warning", "icon_folder",
-          "btn_toolbar_folder_up", "btn_arrow_scrollbar_right", "btn_arrow_scrollbar_left"})
+          "btn_toolbar_folder_up", "btn_arrow_scrollbar_right", "btn_arrow_scrollbar_left",
+          "btn_check_checked", "btn_check_unchecked", "btn_check_mixed"})
       WriteBmp(root_ + "gui\\" + name + ".bmp", 4, 4, 0xFF204080);
     WriteBmp(root_ + "browse\\image.bmp", 8, 8, 0xFF804020);
     SetImageFolder(CStr((root_ + "gui\\").c_str()));
@@ -165,6 +167,10 @@ const SWindowKind kWindowKinds[] = {
      }},
     {"colour picker", PickColour},
     {"image browser", BrowseImages},
+    {"list view with check marks",
+     [](const std::string&) {
+       MakeAndDelete<CListView>(nullptr, lvmCheck, 18, 16, lsmNone, nullptr);
+     }},
 };
 
 TEST_F(WindowConstructionTest, AWindowThatCannotBeMadeLeavesNothingBehind) {
