@@ -1,8 +1,8 @@
 // Every kind of toolkit window (and a list view with marks) made with each of
 // its allocations refused in turn, and the dialogues that run inside their
 // constructors ended by a handler's error: a construction that fails leaves
-// no heap block and no system window of the toolkit's class behind, and one
-// that completes is deleted whole.
+// no heap block, no system window of the toolkit's class and no folder
+// search behind, and one that completes is deleted whole.
 #include <malloc.h>
 
 #include <filesystem>
@@ -53,13 +53,22 @@ int32_t ToolkitWindowCount() {
   return count;
 }
 
+// Whether this process still holds the folder open, as a file search in it
+// does until it is closed: opening the folder without sharing then fails.
+bool HeldOpen(const std::string& folder) {
+  const HANDLE handle = CreateFileA(folder.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(handle);
+  return false;
+}
+
 // What a run leaves behind.
 struct SLeft {
   size_t blocks;
   int32_t windows;
+  bool browsedFolderHeld;  // a search in the image browser's folder is still open
 };
-
-SLeft Now() { return {HeapBlocksInUse(), ToolkitWindowCount()}; }
 
 // The C runtime keeps for good what the first exception thrown on a thread
 // needs: on i686 the DWARF-2 unwinder's sorted table of the program's frame
@@ -100,6 +109,10 @@ class WindowConstructionTest : public WidgetTest {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
     WidgetTest::TearDown();
+  }
+
+  SLeft Now() const {
+    return {HeapBlocksInUse(), ToolkitWindowCount(), HeldOpen(root_ + "browse")};
   }
 
   // Whatever a run left queued goes before the next count.
@@ -189,6 +202,8 @@ TEST_F(WindowConstructionTest, AWindowThatCannotBeMadeLeavesNothingBehind) {
       const SLeft after = Now();
       EXPECT_EQ(after.blocks, before.blocks) << kind.name << ", allocation " << n << " refused";
       EXPECT_EQ(after.windows, before.windows) << kind.name << ", allocation " << n << " refused";
+      EXPECT_EQ(after.browsedFolderHeld, before.browsedFolderHeld)
+          << kind.name << ", allocation " << n << " refused";
     });
     EXPECT_GT(allocations, 0) << kind.name;
   }
@@ -241,6 +256,7 @@ TEST_F(WindowConstructionTest, AHandlerErrorInADialogueItsConstructorRunsLeavesN
     EXPECT_TRUE(threw) << kind.name;
     EXPECT_EQ(after.blocks, before.blocks) << kind.name;
     EXPECT_EQ(after.windows, before.windows) << kind.name;
+    EXPECT_EQ(after.browsedFolderHeld, before.browsedFolderHeld) << kind.name;
   }
 }
 
