@@ -229,6 +229,26 @@ TEST_F(ChartViewerTest, SixteenViewersTakeTheBitsInOrderAndAFreedBitIsTakenAgain
   EXPECT_EQ(LiveChartViewer(5), nullptr);
 }
 
+// A viewer that cannot be made keeps no requester bit and no live entry. Only
+// a process's first viewer registers the tile message's handler, which
+// allocates: ctest also runs this suite alone in a process of its own
+// (widgets_first_chart_viewer), where the walk refuses that allocation too.
+class ChartViewerConstructionTest : public WidgetTest {};
+
+TEST_F(ChartViewerConstructionTest, AViewerThatCannotBeMadeKeepsNoBitAndNoLiveEntry) {
+  CTCF2TileStore store;
+  CWindow window("", nullptr);
+  const int32_t allocations = td::test::WalkAllocations([&](int32_t n) {
+    td::test::RunRefusingAllocation(n, [&] { delete new CTCF2ChartViewer(&window, &store); });
+    for (int32_t bit = 0; bit < CTCF2ChartViewer::kMaxViewers; ++bit)
+      EXPECT_EQ(LiveChartViewer(bit), nullptr) << "allocation " << n << " refused, bit " << bit;
+  });
+  EXPECT_GT(allocations, 0);
+  const auto viewer = std::make_unique<CTCF2ChartViewer>(&window, &store);
+  EXPECT_EQ(viewer->InstanceBit, 1);
+  EXPECT_EQ(LiveChartViewer(0), viewer.get());
+}
+
 // The view without charts --------------------------------------------------
 
 TEST_F(ChartViewerTest, WithoutAViewEverythingReadsZeroAndOnlyTheBackgroundIsDrawn) {

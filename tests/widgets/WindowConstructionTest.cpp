@@ -1,8 +1,8 @@
-// Every kind of toolkit window made with each of its allocations refused in
-// turn, and the dialogues that run inside their constructors ended by a
-// handler's error: a construction that fails leaves no heap block and no
-// system window of the toolkit's class behind, and one that completes is
-// deleted whole.
+// Every kind of toolkit window (and a list view with marks) made with each of
+// its allocations refused in turn, and the dialogues that run inside their
+// constructors ended by a handler's error: a construction that fails leaves
+// no heap block, no system window of the toolkit's class and no folder
+// search behind, and one that completes is deleted whole.
 #include <malloc.h>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "lib/widgets/ImageBrowser.h"
 #include "lib/widgets/InputState.h"
 #include "lib/widgets/KeyboardWindow.h"
+#include "lib/widgets/ListView.h"
 #include "lib/widgets/Memo.h"
 #include "lib/widgets/MsgBox.h"
 #include "lib/widgets/Panel.h"
@@ -52,18 +53,41 @@ int32_t ToolkitWindowCount() {
   return count;
 }
 
+// Whether this process still holds the folder open, as a file search in it
+// does until it is closed: opening the folder without sharing then fails.
+bool HeldOpen(const std::string& folder) {
+  const HANDLE handle = CreateFileA(folder.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(handle);
+  return false;
+}
+
 // What a run leaves behind.
 struct SLeft {
   size_t blocks;
   int32_t windows;
+  bool browsedFolderHeld;  // a search in the image browser's folder is still open
 };
 
-SLeft Now() { return {HeapBlocksInUse(), ToolkitWindowCount()}; }
+// The C runtime keeps for good what the first exception thrown on a thread
+// needs: on i686 the DWARF-2 unwinder's sorted table of the program's frame
+// descriptions, and on both builds the thread's exception globals in emulated
+// thread-local storage, with the thread key that holds them and the key
+// table's lock. One thrown here makes them before anything is counted,
+// whichever test runs first.
+void ThrowFirstException() {
+  try {
+    throw std::runtime_error("first");
+  } catch (const std::runtime_error&) {
+  }
+}
 
 class WindowConstructionTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
+    ThrowFirstException();
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     root_ = std::string(temp) + "tdlib_windows_" + std::to_string(GetCurrentProcessId()) + "\\";
@@ -74,7 +98,8 @@ class WindowConstructionTest : public WidgetTest {
          {"btn_keyboard_shift", "btn_keyboard_tab", "btn_keyboard_backspace",
           "btn_keyboard_enter_01", "btn_keyboard_enter_02", "btn_menu_close", "btn_menu_ok",
           "btn_menu_prev", "btn_menu_next", "img_mt_warning", "icon_folder",
-          "btn_toolbar_folder_up", "btn_arrow_scrollbar_right", "btn_arrow_scrollbar_left"})
+          "btn_toolbar_folder_up", "btn_arrow_scrollbar_right", "btn_arrow_scrollbar_left",
+          "btn_check_checked", "btn_check_unchecked", "btn_check_mixed"})
       WriteBmp(root_ + "gui\\" + name + ".bmp", 4, 4, 0xFF204080);
     WriteBmp(root_ + "browse\\image.bmp", 8, 8, 0xFF804020);
     SetImageFolder(CStr((root_ + "gui\\").c_str()));
@@ -84,6 +109,10 @@ class WindowConstructionTest : public WidgetTest {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
     WidgetTest::TearDown();
+  }
+
+  SLeft Now() const {
+    return {HeapBlocksInUse(), ToolkitWindowCount(), HeldOpen(root_ + "browse")};
   }
 
   // Whatever a run left queued goes before the next count.
@@ -151,6 +180,10 @@ const SWindowKind kWindowKinds[] = {
      }},
     {"colour picker", PickColour},
     {"image browser", BrowseImages},
+    {"list view with check marks",
+     [](const std::string&) {
+       MakeAndDelete<CListView>(nullptr, lvmCheck, 18, 16, lsmNone, nullptr);
+     }},
 };
 
 TEST_F(WindowConstructionTest, AWindowThatCannotBeMadeLeavesNothingBehind) {
@@ -159,10 +192,8 @@ TEST_F(WindowConstructionTest, AWindowThatCannotBeMadeLeavesNothingBehind) {
       EndDialoguesAtOnce();
       kind.makeAndDelete(root_);
     };
-    // The first runs make what the toolkit and the runtime keep for good
-    // (the window class, what the first exception thrown needs).
+    // The first run makes what the toolkit keeps for good (the window class).
     run();
-    td::test::RunRefusingAllocation(0, run);
     Settle();
     const int32_t allocations = td::test::WalkAllocations([&](int32_t n) {
       const SLeft before = Now();
@@ -171,6 +202,8 @@ TEST_F(WindowConstructionTest, AWindowThatCannotBeMadeLeavesNothingBehind) {
       const SLeft after = Now();
       EXPECT_EQ(after.blocks, before.blocks) << kind.name << ", allocation " << n << " refused";
       EXPECT_EQ(after.windows, before.windows) << kind.name << ", allocation " << n << " refused";
+      EXPECT_EQ(after.browsedFolderHeld, before.browsedFolderHeld)
+          << kind.name << ", allocation " << n << " refused";
     });
     EXPECT_GT(allocations, 0) << kind.name;
   }
@@ -223,6 +256,7 @@ TEST_F(WindowConstructionTest, AHandlerErrorInADialogueItsConstructorRunsLeavesN
     EXPECT_TRUE(threw) << kind.name;
     EXPECT_EQ(after.blocks, before.blocks) << kind.name;
     EXPECT_EQ(after.windows, before.windows) << kind.name;
+    EXPECT_EQ(after.browsedFolderHeld, before.browsedFolderHeld) << kind.name;
   }
 }
 

@@ -99,3 +99,13 @@ tdlib_add_tests(widgets
   WINDOWS
     WindowConstructionTest.cpp
 )
+# The chart viewer's construction walked in a process of its own: only a
+# process's first viewer registers the tile message's handler, which may fail
+# to allocate.
+function(tdlib_first_chart_viewer_test)
+  tdlib_add_wine_test(widgets_first_chart_viewer $<TARGET_FILE:widgets_tests>
+    --gtest_filter=ChartViewerConstructionTest.*)
+endfunction()
+if(NOT TDLIB_NATIVE)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tdlib_first_chart_viewer_test)
+endif()
