@@ -40,6 +40,9 @@ endif()
 
 tdlib_wine_setup()
 tdlib_windows_tests()
+# Every header but the POSIX twins', each on its own.
+tdlib_all_headers(headers "_posix\\.h$")
+tdlib_header_checks(${headers})
 
 # The main job's stand-in host until the tool exists: lists the DLL's exports.
 add_executable(list_exports tests/host/ListExports.c)
