@@ -38,6 +38,13 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tool/CMakeLists.txt)
   add_subdirectory(tool)
 endif()
 
+# What dist/ holds: the DLL, its import library and header, and Portelle.
+add_custom_target(deliverables)
+add_dependencies(deliverables TdLib)
+if(TARGET Portelle)
+  add_dependencies(deliverables Portelle)
+endif()
+
 tdlib_wine_setup()
 tdlib_windows_tests()
 # Every header but the POSIX twins', each on its own.
