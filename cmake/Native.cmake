@@ -25,6 +25,9 @@ find_package(Threads REQUIRED)
 target_link_libraries(tdlib_objects PUBLIC Threads::Threads)
 
 tdlib_native_tests()
+# The headers this build compiles, each on its own.
+tdlib_native_headers(headers)
+tdlib_header_checks(${headers})
 if(TDLIB_BENCH)
   add_subdirectory(bench)
 endif()

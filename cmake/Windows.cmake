@@ -38,8 +38,18 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tool/CMakeLists.txt)
   add_subdirectory(tool)
 endif()
 
+# What dist/ holds: the DLL, its import library and header, and Portelle.
+add_custom_target(deliverables)
+add_dependencies(deliverables TdLib)
+if(TARGET Portelle)
+  add_dependencies(deliverables Portelle)
+endif()
+
 tdlib_wine_setup()
 tdlib_windows_tests()
+# Every header but the POSIX twins', each on its own.
+tdlib_all_headers(headers "_posix\\.h$")
+tdlib_header_checks(${headers})
 
 # The main job's stand-in host until the tool exists: lists the DLL's exports.
 add_executable(list_exports tests/host/ListExports.c)

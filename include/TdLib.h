@@ -35,7 +35,8 @@ extern "C" {
 #endif
 #endif
 #ifndef TDLIB_LAYOUT
-#define TDLIB_LAYOUT(condition)
+/* Unchecked: a declaration that takes the semicolon, as ISO C wants one. */
+#define TDLIB_LAYOUT(condition) extern int TdLayoutUnchecked
 #endif
 
 /* ---- object model, strings, errors ---- */

@@ -5,7 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh scripts/bench-packages.txt
-CC=clang CXX=clang++ cmake -S . -B build-bench -DTDLIB_NATIVE=ON -DTDLIB_SANITIZE=OFF -DTDLIB_BENCH=ON >/dev/null
+# Warnings are errors, as in scripts/test.sh (TDLIB_WERROR=OFF keeps them warnings).
+CC=clang CXX=clang++ cmake -S . -B build-bench -DTDLIB_NATIVE=ON -DTDLIB_SANITIZE=OFF -DTDLIB_BENCH=ON \
+  -DTDLIB_WERROR="${TDLIB_WERROR:-ON}" >/dev/null
 cmake --build build-bench -j "$(nproc)" --target benchmarks
 for bench in build-bench/bench/*_bench; do
   "$bench" "$@"

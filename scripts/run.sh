@@ -8,7 +8,8 @@ source scripts/wine-env.sh
 bash scripts/setup.sh
 
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-cmake --build build -j "$(nproc)" --target all chart_viewer_demo
+# The deliverables and the two programs run below; the tests are scripts/test.sh's.
+cmake --build build -j "$(nproc)" --target deliverables list_exports chart_viewer_demo
 echo "Deliverables:"; ls -l dist/
 echo "32-bit programs run here: $(i386_runner)"
 

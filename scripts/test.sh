@@ -12,10 +12,13 @@ bash scripts/setup.sh
 # Objects that earlier builds on this machine compiled come from ccache.
 export CCACHE_BASEDIR=$root
 launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# A warning in the project's own code fails the build; TDLIB_WERROR=OFF in the
+# environment keeps warnings as warnings (another compiler's new ones, say).
+werror=-DTDLIB_WERROR=${TDLIB_WERROR:-ON}
 
 build() {  # build-dir, cmake arguments...
   local dir=$1; shift
-  cmake -S . -B "$dir" "${launcher[@]}" "$@" >/dev/null
+  cmake -S . -B "$dir" "${launcher[@]}" "$werror" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lib/waypoints/ItemList.h"
+#include "lib/waypoints/Waypoint.h"
 #include "lib/waypoints/WaypointManagerItem.h"
 
 class CWaypointGroup : public CWaypointManagerItem {

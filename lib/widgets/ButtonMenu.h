@@ -5,9 +5,8 @@
 #pragma once
 
 #include "lib/foundation/containers/List.h"
+#include "lib/widgets/Button.h"
 #include "lib/widgets/Form.h"
-
-class CButton;
 
 class CButtonMenu : public CForm {
  public:

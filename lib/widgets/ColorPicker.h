@@ -9,12 +9,12 @@
 
 #include "lib/foundation/containers/List.h"
 #include "lib/widgets/Form.h"
+#include "lib/widgets/Panel.h"
 
 class CBmp32;
 class CButton;
 class CFontDesc;
 class CLabel;
-class CPanel;
 
 // Hue in degrees [0, 360), saturation and lightness in [0, 1].
 struct SHsl {

@@ -11,9 +11,9 @@
 
 #include "lib/foundation/containers/List.h"
 #include "lib/foundation/text/Str.h"
+#include "lib/widgets/Button.h"
 #include "lib/widgets/Window.h"
 
-class CButton;
 class CEdit;
 class CFontDesc;
 

@@ -166,8 +166,9 @@ void OracleDraw(const CBmp32& source, CBmp32& destination, SRectD dst, SRectD sr
   uint64_t yAccumulator = uint64_t(OracleRound((src.top + 0.5) * double(dh * dh)));
   auto hold = [&](uint64_t index, double lo, double hi) {
     const int64_t i = std::clamp(static_cast<int64_t>(index), FirstTouched(lo), LastTouched(hi));
-    if (i != static_cast<int64_t>(index))
+    if (i != static_cast<int64_t>(index)) {
       EXPECT_LT(hi - lo, 1.0) << "the steps leave the source rectangle";
+    }
     return i;
   };
   for (int64_t y = dt; y < db; ++y, yAccumulator += yStep) {

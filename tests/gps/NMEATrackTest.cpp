@@ -319,8 +319,9 @@ TEST_F(NMEATrackTest, ASplitFailingAtAnyFileStepLosesNoPoint) {
     }
     const int32_t steps = td::FileFaultCount();
     td::FileFaultArm(0);
-    if (track->GetFileName() == old)
+    if (track->GetFileName() == old) {
       EXPECT_TRUE(sameTrack(points(old), written)) << "the old track file lost points";
+    }
     AddNorthward(*track);
     AddNorthward(*track);
     return std::make_pair(std::move(track), steps);

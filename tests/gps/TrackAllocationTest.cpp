@@ -435,9 +435,11 @@ TEST_F(TrackChangeTest, EveryChangeOfTheLogFailsWholeOrCompletes) {
       GoOn(*track);
       EXPECT_TRUE(DescribeState(*track) == expectedLog) << "the log differs";
       EXPECT_TRUE(Bytes() == expectedFiles) << "the files differ";
-      if (row.writeToFile)
-        for (const CStr& name : {track->GetFileName(), track->GetCompanionName()})
+      if (row.writeToFile) {
+        for (const CStr& name : {track->GetFileName(), track->GetCompanionName()}) {
           EXPECT_EQ(DescribePoints(name), Describe(track->GetPoints())) << name.c_str();
+        }
+      }
     });
   }
 }

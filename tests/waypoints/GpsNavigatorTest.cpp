@@ -259,7 +259,9 @@ TEST_F(NavigatorTest, EmptyRecordingLeavesNoFile) {
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names.size(), points ? 2u : 0u);
-    if (names.size() == 2) EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + "_2.trk");
+    if (names.size() == 2) {
+      EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + "_2.trk");
+    }
     fs::remove_all(folder);
   }
 }

@@ -1,10 +1,12 @@
 // The waypoint-database file: images written down from the layout
 // (WaypointFileBytes.h, made by scripts/gen_waypoint_files.py), bad files,
 // batches of files that refer to each other, and saving with failures.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "lib/bitmap/Bmp32.h"
@@ -174,10 +176,9 @@ TBytes Patched(TBytes bytes, size_t at, std::initializer_list<uint8_t> values) {
 // The file start of version 1.0.0.0, the given bytes and room for a few
 // records, so that the counts pass their size check.
 TBytes Version1Start(std::initializer_list<uint8_t> rest) {
-  TBytes bytes(kVersion1, kVersion1 + 16);
-  bytes.insert(bytes.end(), rest);
-  bytes.resize(bytes.size() + 64);
-  return bytes;
+  TBytes bytes(16 + rest.size() + 64);
+  std::copy_n(kVersion1, 16, bytes.begin());
+  return Patched(std::move(bytes), 16, rest);
 }
 
 TEST_F(WaypointFileTest, EachBadFileGivesItsCodeAndLeavesTheManagerAsItWas) {
